@@ -1,0 +1,35 @@
+# Gatefall: the two commands a fresh Debian machine needs are `make play` and `make test`.
+JOBS ?= $(shell nproc)
+WERROR := $(if $(CI),ON,OFF)
+ARGS ?=
+
+.PHONY: deps play build test test-asan bench check clean
+
+deps:
+	@scripts/deps
+
+build/%/build.ninja: | deps
+	@cmake --preset $* -DGF_WERROR=$(WERROR) >/dev/null
+
+build: deps build/release/build.ninja
+	@cmake --build build/release -j $(JOBS)
+
+play: build
+	./build/release/gatefall $(ARGS)
+
+test: deps build/debug/build.ninja
+	@cmake --build build/debug -j $(JOBS)
+	@ctest --preset debug
+
+test-asan: deps build/asan/build.ninja
+	@cmake --build build/asan -j $(JOBS)
+	@ctest --preset asan
+
+bench: build
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+check: deps build/debug/build.ninja
+	@scripts/check
+
+clean:
+	rm -rf build

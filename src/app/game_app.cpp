@@ -1,0 +1,113 @@
+#include "app/game_app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "app/content_validation.h"
+#include "app/test_driver.h"
+#include "framework/level_loader.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/scene/scene.h"
+
+namespace gf {
+namespace {
+
+constexpr float kDefaultScriptFrameTime = 1.0f / 60.0f;
+
+int Validate(const LaunchOptions& options) {
+    EngineSettings settings;
+    Engine engine(settings);
+    const std::vector<std::string> errors = ValidateContent(engine);
+    for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    std::fprintf(stderr, "validate: %zu error(s)\n", errors.size());
+    (void)options;
+    return errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& options) {
+    if (options.validate) return Validate(options);
+
+    TestDriver driver;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!driver.Load(options.script, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    EngineSettings settings;
+    settings.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    settings.headless = options.headless;
+    settings.seed = options.seed ? *options.seed : std::random_device{}();
+    settings.fixedFrameTime = options.fixedDt;
+    if (!settings.fixedFrameTime && !options.script.empty()) settings.fixedFrameTime = kDefaultScriptFrameTime;
+    if (!options.script.empty()) log::SetQuiet(true);
+
+    std::error_code ec;
+    std::filesystem::create_directories(settings.dataDir, ec);
+    log::AddFile((std::filesystem::path(settings.dataDir) / "gatefall.log").string());
+
+    if (!options.headless) {
+        std::fprintf(stderr,
+                     "gatefall: this build has no window yet; run it with --headless "
+                     "(for example: gatefall --headless --seconds 10)\n");
+        return 1;
+    }
+
+    Engine engine(settings);
+    if (!engine.Boot() || engine.sceneCount() == 0) {
+        std::fprintf(stderr, "gatefall: the content has no usable build list (see the log)\n");
+        return 1;
+    }
+    if (!engine.LoadSceneNow(engine.buildList()[0])) {
+        std::fprintf(stderr, "gatefall: the bootstrap scene cannot be loaded (see the log)\n");
+        return 1;
+    }
+    if (LevelLoader* loader = LevelLoader::Instance()) {
+        if (!options.scene.empty()) {
+            loader->OverrideFirstLoad(options.scene);
+        } else if (options.level) {
+            loader->manualLoad = true;
+            loader->manualLoadIndex = *options.level;
+        }
+    } else if (!options.scene.empty()) {
+        engine.LoadScene(std::string_view(options.scene));
+    }
+
+    if (!options.script.empty()) {
+        std::FILE* out = stdout;
+        if (!options.report.empty()) {
+            out = std::fopen(options.report.c_str(), "w");
+            if (!out) {
+                std::fprintf(stderr, "gatefall: cannot write the report %s\n", options.report.c_str());
+                return 1;
+            }
+        }
+        const int failures = driver.Run(engine, out);
+        if (out != stdout) std::fclose(out);
+        return failures == 0 ? 0 : 1;
+    }
+
+    // Unattended: a number of frames, a span of real time, or until asked to quit.
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int frames = 0;
+    while (!engine.quitRequested()) {
+        if (options.frames && frames >= *options.frames) break;
+        if (options.seconds && engine.time().unscaledTime >= *options.seconds) break;
+        const auto now = Clock::now();
+        const float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.Frame(real);
+        ++frames;
+    }
+    return 0;
+}
+
+}  // namespace gf

@@ -1,0 +1,132 @@
+#include "app/launch_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace gf {
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        const std::string s(text);
+        const double v = std::strtod(s.c_str(), &end);
+        if (s.empty() || *end != '\0' || !std::isfinite(v)) return false;
+        out = static_cast<T>(v);
+        return true;
+    } else {
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && ptr == text.data() + text.size();
+    }
+}
+
+}  // namespace
+
+const char* LaunchUsage() {
+    return "usage: gatefall [options]\n"
+           "  --headless           no window, no sound device\n"
+           "  --data-dir DIR       save store, log and analytics (default: the user's data directory)\n"
+           "  --level N            open level N (saved as the current level)\n"
+           "  --scene NAME         open a scene by its content name, e.g. dev/arena\n"
+           "  --character N        wear character N\n"
+           "  --seed N             seed of the random generators\n"
+           "  --fixed-dt S         every frame lasts S seconds\n"
+           "  --frames N           run N frames, then quit\n"
+           "  --seconds S          run S seconds of real (unscaled) time, then quit\n"
+           "  --autoplay           a bot plays\n"
+           "  --script FILE        run a test-driver script (docs/test-driver.md)\n"
+           "  --report FILE        write the script's query results to FILE instead of stdout\n"
+           "  --screenshot FILE    save a PNG after --at S seconds, then quit\n"
+           "  --at S               when to take the screenshot\n"
+           "  --validate           check every content file and quit (non-zero on errors)\n"
+           "  --help               this text\n";
+}
+
+bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        auto number = [&](auto& target) {
+            std::string_view v;
+            if (!value(v)) return false;
+            std::remove_reference_t<decltype(target)> parsed{};
+            if (!ParseNumber(v, parsed)) {
+                error = std::string(arg) + ": \"" + std::string(v) + "\" is not a valid number";
+                return false;
+            }
+            target = parsed;
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
+        } else if (arg == "--validate") {
+            out.validate = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return false;
+            out.dataDir = v;
+        } else if (arg == "--scene") {
+            if (!value(v)) return false;
+            out.scene = v;
+        } else if (arg == "--script") {
+            if (!value(v)) return false;
+            out.script = v;
+        } else if (arg == "--report") {
+            if (!value(v)) return false;
+            out.report = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return false;
+            out.screenshot = v;
+        } else if (arg == "--level") {
+            int n = 0;
+            if (!number(n)) return false;
+            out.level = n;
+        } else if (arg == "--character") {
+            int n = 0;
+            if (!number(n)) return false;
+            out.character = n;
+        } else if (arg == "--seed") {
+            uint64_t n = 0;
+            if (!number(n)) return false;
+            out.seed = n;
+        } else if (arg == "--frames") {
+            int n = 0;
+            if (!number(n)) return false;
+            if (n < 0) return error = "--frames must not be negative", false;
+            out.frames = n;
+        } else if (arg == "--fixed-dt" || arg == "--seconds" || arg == "--at") {
+            float s = 0;
+            if (!number(s)) return false;
+            if (s < 0 || (arg == "--fixed-dt" && s <= 0)) return error = std::string(arg) + " must be positive", false;
+            if (arg == "--fixed-dt") out.fixedDt = s;
+            if (arg == "--seconds") out.seconds = s;
+            if (arg == "--at") out.screenshotAt = s;
+        } else {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/gatefall";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/gatefall";
+    return "gatefall-data";
+}
+
+}  // namespace gf

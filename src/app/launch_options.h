@@ -1,0 +1,35 @@
+// The command line of `gatefall`.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace gf {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::string dataDir;  // empty: the user's data directory
+    std::optional<int> level;
+    std::string scene;
+    std::optional<int> character;
+    std::optional<uint64_t> seed;
+    std::optional<float> fixedDt;
+    std::optional<int> frames;
+    std::optional<float> seconds;
+    bool autoplay = false;
+    std::string script;
+    std::string screenshot;
+    float screenshotAt = 0.0f;
+    std::string report;
+    bool validate = false;
+    bool help = false;
+};
+
+/// Fills `out`; false with `error` naming the bad option.
+bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error);
+const char* LaunchUsage();
+/// $XDG_DATA_HOME/gatefall, else ~/.local/share/gatefall, else ./gatefall-data.
+std::string DefaultDataDir();
+
+}  // namespace gf

@@ -1,0 +1,331 @@
+#include "app/test_driver.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/reflect/codec.h"
+#include "platform/reflect/read_context.h"
+#include "platform/scene/scene.h"
+
+namespace gf {
+namespace {
+
+using Json = nlohmann::json;
+
+struct StepKind {
+    const char* name;
+    std::vector<const char*> keys;  // every key a step of this kind may carry
+};
+
+const std::vector<StepKind>& Kinds() {
+    static const std::vector<StepKind> kinds = {
+        {"run", {"frames", "seconds"}},
+        {"call", {"singleton", "node", "component", "op", "args"}},
+        {"query", {"pref", "time", "scene", "singleton", "node", "component", "field", "what", "log", "expect"}},
+        {"app", {"paused"}},
+    };
+    return kinds;
+}
+
+// Numbers compare with a tolerance so a script can expect 5.0 of a float field.
+bool Matches(const Json& value, const Json& expected) {
+    if (value.is_number() && expected.is_number())
+        return std::abs(value.get<double>() - expected.get<double>()) <= 1e-4 * std::max(1.0, std::abs(expected.get<double>()));
+    if (value.is_array() && expected.is_array()) {
+        if (value.size() != expected.size()) return false;
+        for (size_t i = 0; i < value.size(); ++i)
+            if (!Matches(value[i], expected[i])) return false;
+        return true;
+    }
+    return value == expected;
+}
+
+Component* FindByType(Engine& engine, const std::string& typeName, std::string& error) {
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    if (!type || !type->isComponent) {
+        error = "no component type \"" + typeName + "\"";
+        return nullptr;
+    }
+    Component* c = engine.scene().FindComponent(*type, true);
+    if (!c) error = "no " + typeName + " in the scene";
+    return c;
+}
+
+Component* FindTarget(Engine& engine, const Json& step, std::string& error) {
+    if (step.contains("singleton")) return FindByType(engine, step["singleton"].get<std::string>(), error);
+    const std::string path = step["node"].get<std::string>();
+    Node* node = engine.scene().FindPath(path);
+    if (!node) {
+        error = "no node \"" + path + "\"";
+        return nullptr;
+    }
+    const std::string typeName = step["component"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    Component* c = type ? node->GetComponent(*type) : nullptr;
+    if (!c) error = "node \"" + path + "\" has no component " + typeName;
+    return c;
+}
+
+}  // namespace
+
+bool TestDriver::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "script " + file + ": cannot open the file";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return LoadText(text.str(), file, error);
+}
+
+bool TestDriver::LoadText(const std::string& text, const std::string& name, std::string& error) {
+    name_ = name;
+    try {
+        steps_ = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        error = "script " + name + ": not valid JSON: " + e.what();
+        return false;
+    }
+    if (!steps_.is_array()) {
+        error = "script " + name + ": a script is an array of steps";
+        return false;
+    }
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        std::string why;
+        if (!Check(steps_[i], i, why)) {
+            error = "script " + name + ": step " + std::to_string(i) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
+    if (!step.is_object() || !step.contains("do") || !step["do"].is_string()) {
+        error = "a step is an object with a \"do\" kind";
+        return false;
+    }
+    const std::string kind = step["do"].get<std::string>();
+    const StepKind* found = nullptr;
+    for (const StepKind& k : Kinds())
+        if (kind == k.name) found = &k;
+    if (!found) {
+        error = "unknown step kind \"" + kind + "\"";
+        return false;
+    }
+    for (const auto& [key, value] : step.items()) {
+        if (key == "do") continue;
+        bool known = false;
+        for (const char* k : found->keys) known = known || key == k;
+        if (!known) {
+            error = "\"" + kind + "\" takes no \"" + key + "\"";
+            return false;
+        }
+    }
+    auto string = [&](const char* key, bool required) {
+        if (!step.contains(key)) {
+            if (required) error = "\"" + kind + "\" needs \"" + key + "\"";
+            return !required;
+        }
+        if (!step[key].is_string()) {
+            error = "\"" + std::string(key) + "\" must be a string";
+            return false;
+        }
+        return true;
+    };
+    if (kind == "run") {
+        const bool frames = step.contains("frames"), seconds = step.contains("seconds");
+        if (frames == seconds) return error = "\"run\" takes either \"frames\" or \"seconds\"", false;
+        if (frames && (!step["frames"].is_number_integer() || step["frames"].get<long long>() < 0))
+            return error = "\"frames\" must be a whole number, 0 or more", false;
+        if (seconds && (!step["seconds"].is_number() || step["seconds"].get<double>() < 0))
+            return error = "\"seconds\" must be a number, 0 or more", false;
+        return true;
+    }
+    if (kind == "app") {
+        if (!step.contains("paused") || !step["paused"].is_boolean()) return error = "\"app\" needs \"paused\": true or false", false;
+        return true;
+    }
+    if (kind == "call") {
+        if (!string("op", true)) return false;
+        if (step.contains("args") && !step["args"].is_array()) return error = "\"args\" must be an array", false;
+        if (step.contains("singleton")) return string("singleton", true);
+        return string("node", true) && string("component", true);
+    }
+    // query
+    int targets = 0;
+    for (const char* k : {"pref", "time", "scene", "singleton", "node", "log"}) targets += step.contains(k) ? 1 : 0;
+    if (targets != 1) return error = "a query names exactly one of pref, time, scene, singleton, node, log", false;
+    if (step.contains("pref")) return string("pref", true);
+    if (step.contains("time")) return string("time", true);
+    if (step.contains("scene")) return string("scene", true);
+    if (step.contains("log")) return string("log", true);
+    if (step.contains("singleton")) return string("singleton", true) && string("field", true);
+    if (!string("node", true)) return false;
+    if (step.contains("component")) return string("component", true) && string("field", true);
+    return string("what", true);
+}
+
+int TestDriver::Run(Engine& engine, std::FILE* out) {
+    failures_ = 0;
+    std::vector<Json> lines;
+    for (size_t i = 0; i < steps_.size() && !engine.quitRequested(); ++i) {
+        lines.clear();
+        RunStep(engine, steps_[i], i, lines);
+        for (const Json& line : lines) {
+            std::fputs(line.dump().c_str(), out);
+            std::fputc('\n', out);
+        }
+        std::fflush(out);
+    }
+    return failures_;
+}
+
+std::vector<Json> TestDriver::RunCollect(Engine& engine) {
+    failures_ = 0;
+    std::vector<Json> lines;
+    for (size_t i = 0; i < steps_.size(); ++i) RunStep(engine, steps_[i], i, lines);
+    return lines;
+}
+
+void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::vector<Json>& lines) {
+    const std::string kind = step["do"].get<std::string>();
+    auto fail = [&](const std::string& error) {
+        log::Error("script {}: step {}: {}", name_, index, error);
+        lines.push_back({{"step", index}, {"error", error}});
+    };
+    if (kind == "run") {
+        if (step.contains("frames")) {
+            const long long frames = step["frames"].get<long long>();
+            for (long long f = 0; f < frames && !engine.quitRequested(); ++f) engine.Frame(engine.time().fixedDeltaTime);
+        } else {
+            // Unscaled: a frozen game still runs its frames.
+            const double until = engine.time().unscaledTime + step["seconds"].get<double>() - 1e-9;
+            while (engine.time().unscaledTime < until && !engine.quitRequested())
+                engine.Frame(engine.time().fixedDeltaTime);
+        }
+        return;
+    }
+    if (kind == "app") {
+        engine.SetAppPaused(step["paused"].get<bool>());
+        return;
+    }
+    std::string error;
+    if (kind == "call") {
+        bool hasValue = false;
+        Json value = Call(engine, step, error, hasValue);
+        if (!error.empty()) return fail(error);
+        if (hasValue) lines.push_back({{"step", index}, {"value", value}});
+        return;
+    }
+    Json value = Query(engine, step, error);
+    if (!error.empty()) return fail(error);
+    Json line = {{"step", index}, {"value", value}};
+    if (step.contains("expect") && !Matches(value, step["expect"])) {
+        line["expected"] = step["expect"];
+        line["ok"] = false;
+        ++failures_;
+        log::Error("script {}: step {}: expected {}, got {}", name_, index, step["expect"].dump(), value.dump());
+    }
+    lines.push_back(std::move(line));
+}
+
+Json TestDriver::Call(Engine& engine, const Json& step, std::string& error, bool& hasValue) {
+    Component* target = FindTarget(engine, step, error);
+    if (!target) return nullptr;
+    const std::string opName = step["op"].get<std::string>();
+    const OpInfo* op = target->typeInfo().FindOp(opName);
+    if (!op) {
+        error = target->typeInfo().name + " has no operation " + opName;
+        return nullptr;
+    }
+    ReadContext ctx("script");
+    Scene& scene = engine.scene();
+    // Node arguments name nodes of the running scene and resolve at once.
+    ctx.requestNode = [&scene, &ctx](const std::string& path, const std::string&, std::function<std::string(Node*)> assign) {
+        Node* node = scene.FindPath(path);
+        std::string why = node ? assign(node) : "no node \"" + path + "\"";
+        if (!why.empty()) ctx.Error(why);
+    };
+    ctx.loadAsset = [&engine](std::string_view path, std::string& e) -> Reflected* {
+        return engine.resources().LoadAsset(path, e);
+    };
+    ctx.loadTemplate = [&engine](std::string_view path, std::string& e) { return engine.resources().LoadTemplate(path, e); };
+    const Json args = step.contains("args") ? step["args"] : Json::array();
+    OpResult result = op->call(*target, args, ctx);
+    if (result.ok && ctx.HasErrors()) {
+        result.ok = false;
+        result.error = ctx.errors().front();
+    }
+    if (!result.ok) {
+        error = opName + ": " + result.error;
+        return nullptr;
+    }
+    hasValue = result.value != nullptr;
+    return hasValue ? *result.value : Json(nullptr);
+}
+
+Json TestDriver::Query(Engine& engine, const Json& step, std::string& error) {
+    if (step.contains("pref")) return engine.prefs().GetInt(step["pref"].get<std::string>(), 0);
+    if (step.contains("time")) {
+        const std::string what = step["time"].get<std::string>();
+        const Time& t = engine.time();
+        if (what == "scale") return t.timeScale;
+        if (what == "time") return t.time;
+        if (what == "unscaled") return t.unscaledTime;
+        if (what == "frame") return t.frameCount;
+        if (what == "delta") return t.deltaTime;
+        error = "no time value \"" + what + "\" (scale, time, unscaled, frame, delta)";
+        return nullptr;
+    }
+    if (step.contains("scene")) {
+        const std::string what = step["scene"].get<std::string>();
+        if (what == "active") return engine.activeSceneIndex();
+        if (what == "count") return engine.sceneCount();
+        if (what == "name") return engine.activeSceneName();
+        error = "no scene value \"" + what + "\" (active, count, name)";
+        return nullptr;
+    }
+    if (step.contains("log")) {
+        const std::string what = step["log"].get<std::string>();
+        if (what == "errors") return log::RecentErrors();
+        if (what == "errorCount") return log::ErrorCount();
+        if (what == "info") return log::RecentInfo();
+        error = "no log value \"" + what + "\" (errors, errorCount, info)";
+        return nullptr;
+    }
+    if (step.contains("singleton") || step.contains("component")) {
+        Component* target = FindTarget(engine, step, error);
+        if (!target) return nullptr;
+        const std::string fieldName = step["field"].get<std::string>();
+        const FieldInfo* field = target->typeInfo().FindField(fieldName);
+        if (!field) {
+            error = target->typeInfo().name + " has no field " + fieldName;
+            return nullptr;
+        }
+        return field->write(*target);
+    }
+    const std::string path = step["node"].get<std::string>();
+    const std::string what = step["what"].get<std::string>();
+    Node* node = engine.scene().FindPath(path);
+    if (what == "exists") return node != nullptr;
+    if (!node) {
+        error = "no node \"" + path + "\"";
+        return nullptr;
+    }
+    if (what == "position") return Codec<Vec3>::Write(node->position());
+    if (what == "rotation") return Codec<Quat>::Write(node->rotation());
+    if (what == "scale") return Codec<Vec3>::Write(node->lossyScale());
+    if (what == "active") return node->activeInHierarchy();
+    if (what == "activeSelf") return node->activeSelf();
+    if (what == "children") return node->childCount();
+    if (what == "layer") return engine.layers().LayerToName(node->layer);
+    error = "no node value \"" + what + "\" (position, rotation, scale, active, activeSelf, children, layer, exists)";
+    return nullptr;
+}
+
+}  // namespace gf

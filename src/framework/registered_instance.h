@@ -1,0 +1,31 @@
+// The live instance of a component that registers itself for the whole app (the save store,
+// the level loader, the analytics components): unlike a Singleton it is never created on
+// demand, so Instance() may be nullptr and callers check it.
+#pragma once
+
+#include "platform/scene/object.h"
+
+namespace gf {
+
+template <class T>
+class RegisteredInstance {
+public:
+    static T* Instance() {
+        T* t = instance_.get();
+        return t && !t->isDestroyed() ? t : nullptr;
+    }
+
+protected:
+    /// Becomes the instance unless another live one holds the place; false for a duplicate.
+    static bool Register(T* self) {
+        T* current = Instance();
+        if (current && current != self) return false;
+        instance_ = self;
+        return true;
+    }
+
+private:
+    static inline Handle<T> instance_;
+};
+
+}  // namespace gf

@@ -1,0 +1,245 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/system_registry.h"
+#include "platform/log/log.h"
+#include "platform/scene/scene.h"
+
+namespace gf {
+namespace {
+
+Engine* g_current = nullptr;
+
+std::string DefaultContentDir() {
+#ifdef GF_CONTENT_DIR
+    return GF_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+class PhaseTimer {
+public:
+    PhaseTimer(FrameProfile& profile, FramePhase phase)
+        : slot_(profile.seconds[static_cast<size_t>(phase)]), start_(std::chrono::steady_clock::now()) {}
+    ~PhaseTimer() {
+        slot_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    double& slot_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace
+
+const char* FramePhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input: return "input";
+        case FramePhase::Physics: return "physics";
+        case FramePhase::FrameSteps: return "frame steps";
+        case FramePhase::Routines: return "routines and delayed calls";
+        case FramePhase::Animation: return "animation";
+        case FramePhase::LateFrame: return "late frame";
+        case FramePhase::Tweens: return "tweens";
+        case FramePhase::Destroy: return "destruction";
+        case FramePhase::Render: return "render and audio";
+        case FramePhase::Count: break;
+    }
+    return "?";
+}
+
+Engine::Engine(EngineSettings settings)
+    : settings_(std::move(settings)),
+      resources_(settings_.contentDir.empty() ? DefaultContentDir() : settings_.contentDir),
+      content_(resources_, layers_),
+      defaultAnalytics_(analyticsFile_),
+      defaultSocial_(analyticsFile_),
+      analytics_(&defaultAnalytics_),
+      social_(&defaultSocial_) {
+    if (settings_.contentDir.empty()) settings_.contentDir = resources_.contentDir();
+    previous_ = g_current;
+    g_current = this;
+    time_.forcedFrameTime = settings_.fixedFrameTime;
+    if (!settings_.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(settings_.dataDir, ec);
+        if (ec) log::Error("data directory {} cannot be made: {}", settings_.dataDir, ec.message());
+        prefs_.Open(settings_.dataDir);
+        analyticsFile_.Open((std::filesystem::path(settings_.dataDir) / "analytics.jsonl").string());
+    }
+    scene_ = std::make_unique<Scene>(*this);
+    scene_->random().Seed(settings_.seed);
+    for (const SystemFactory& factory : SystemRegistry::Get().Sorted())
+        if (auto system = factory.make(*this)) systems_.push_back(std::move(system));
+}
+
+Engine::~Engine() {
+    // Nodes first: their components may still hold on to the systems while they go.
+    scene_.reset();
+    systems_.clear();
+    if (g_current == this) g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+void Engine::UseAnalyticsClient(AnalyticsClient* client) { analytics_ = client ? client : &defaultAnalytics_; }
+void Engine::UseSocialClient(SocialClient* client) { social_ = client ? client : &defaultSocial_; }
+
+bool Engine::Boot() {
+    bool ok = true;
+    std::vector<std::string> errors;
+    nlohmann::json j;
+    std::string error;
+    if (resources_.ReadJson("layers.json", j, error)) {
+        layers_.Load(j, "layers.json", errors);
+    } else {
+        errors.push_back(error);
+    }
+    buildList_.clear();
+    if (resources_.ReadJson("build.json", j, error)) {
+        if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+            errors.push_back("build.json: /scenes: expected an array of scene names");
+        } else {
+            for (size_t i = 0; i < j["scenes"].size(); ++i) {
+                if (!j["scenes"][i].is_string())
+                    errors.push_back("build.json: /scenes/" + std::to_string(i) + ": expected a scene name");
+                else
+                    buildList_.push_back(j["scenes"][i].get<std::string>());
+            }
+        }
+    } else {
+        errors.push_back(error);
+    }
+    for (const std::string& e : errors) {
+        log::Error(e);
+        ok = false;
+    }
+    return ok;
+}
+
+// --- scenes ---------------------------------------------------------------------------------------
+
+void Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        log::Error("no scene with build index {} (the build has {})", buildIndex, sceneCount());
+        return;
+    }
+    pendingLoad_ = buildList_[buildIndex];
+}
+
+void Engine::LoadScene(std::string_view name) { pendingLoad_ = std::string(name); }
+
+bool Engine::LoadSceneNow(std::string_view name) {
+    for (auto& s : systems_) s->SceneUnloading(*this);
+    scene_->DestroyAllExceptSurvivors();
+    ++sceneLoads_;
+    // Each load reseeds, so a level plays the same from the same seed however it was reached.
+    scene_->random().Seed(settings_.seed * 0x9E3779B97F4A7C15ull + sceneLoads_);
+    auto it = std::find(buildList_.begin(), buildList_.end(), name);
+    activeSceneIndex_ = it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+    activeSceneName_ = std::string(name);
+    std::vector<std::string> errors;
+    const bool ok = content_.LoadScene(*scene_, name, errors);
+    for (auto& s : systems_) s->SceneLoaded(*this);
+    return ok;
+}
+
+void Engine::ApplyPendingLoad() {
+    if (!pendingLoad_) return;
+    std::string name = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    LoadSceneNow(name);
+}
+
+// --- the frame ------------------------------------------------------------------------------------
+
+void Engine::AddSystem(std::unique_ptr<FrameSystem> system) { systems_.push_back(std::move(system)); }
+
+void Engine::SetAppPaused(bool paused) { scene_->BroadcastAppPaused(paused); }
+
+void Engine::RunPhysics() {
+    scene_->RunFirstEnabled();
+    physicsAccumulator_ += time_.deltaTime;
+    const float frameDelta = time_.deltaTime;
+    const float step = time_.fixedDeltaTime;
+    // Bounded: a frame never owes more steps than its longest possible duration needs.
+    const int maxSteps = static_cast<int>(std::ceil(time_.maximumDeltaTime / step)) + 1;
+    int steps = 0;
+    while (physicsAccumulator_ >= step && steps < maxSteps) {
+        time_.deltaTime = step;
+        scene_->RunPhysicsSteps();
+        for (auto& s : systems_) s->PhysicsStep(*this, step);
+        time_.fixedTime += step;
+        ++time_.physicsStepCount;
+        scene_->routines().ResumePhysicsStep(time_);
+        physicsAccumulator_ -= step;
+        ++steps;
+    }
+    if (steps == maxSteps) physicsAccumulator_ = 0.0;
+    time_.deltaTime = frameDelta;
+}
+
+void Engine::Frame(float realSeconds) {
+    const auto frameStart = std::chrono::steady_clock::now();
+    const float real = time_.forcedFrameTime ? *time_.forcedFrameTime : std::max(0.0f, realSeconds);
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = real;
+    time_.deltaTime = std::min(real, time_.maximumDeltaTime) * time_.timeScale;
+    time_.unscaledTime += real;
+    time_.time += time_.deltaTime;
+
+    {
+        PhaseTimer t(profile_, FramePhase::Input);
+        for (auto& s : systems_) s->Input(*this);
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::Physics);
+        RunPhysics();
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::FrameSteps);
+        scene_->RunFirstEnabled();
+        scene_->RunFrameSteps();
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::Routines);
+        scene_->routines().ResumeFrame(time_);
+        scene_->delayedCalls().Run(time_);
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::Animation);
+        for (auto& s : systems_) s->Animate(*this);
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::LateFrame);
+        scene_->RunLateFrameSteps();
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::Tweens);
+        for (auto& s : systems_) s->Tweens(*this);
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::Destroy);
+        scene_->FlushDestroyed();
+        ApplyPendingLoad();
+    }
+    {
+        PhaseTimer t(profile_, FramePhase::Render);
+        for (auto& s : systems_) s->Render(*this);
+    }
+    profile_.total = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+}
+
+}  // namespace gf

@@ -1,0 +1,28 @@
+// The game's vector types. `Vec3` is a GLM vec3; y is up, units are world units.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace gf {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+/// RGBA, each channel in 0..1.
+using Color = glm::vec4;
+
+struct Ray {
+    Vec3 origin{0.0f};
+    Vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+/// Rotation from Euler angles in degrees, applied roll (z), then pitch (x), then yaw (y).
+Quat EulerDegrees(Vec3 degrees);
+/// Euler angles in degrees (x pitch, y yaw, z roll) of a rotation, the inverse of EulerDegrees.
+Vec3 ToEulerDegrees(Quat q);
+
+}  // namespace gf

@@ -1,0 +1,201 @@
+// Declaring a type's fields and operations, and registering the type.
+//
+//   void LevelLoader::Describe(TypeBuilder<LevelLoader>& t) {
+//       t.Field("manualLoad", &LevelLoader::manualLoad);
+//       t.Op("LoadLevel", &LevelLoader::LoadLevel);
+//   }
+//   GF_REGISTER(LevelLoader)
+//
+// Include this only in source files: it pulls in the JSON codecs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "platform/reflect/codec.h"
+#include "platform/reflect/type_info.h"
+#include "platform/scene/component.h"
+
+namespace gf {
+
+class Asset;
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    /// An authored setting: read from content, shown and queried.
+    template <class V>
+    TypeBuilder& Field(std::string name, V T::*member) {
+        info_.fields.push_back(MakeField(std::move(name), member, true));
+        return *this;
+    }
+
+    /// Run-time state: shown and queried, never read from content.
+    template <class V>
+    TypeBuilder& State(std::string name, V T::*member) {
+        info_.fields.push_back(MakeField(std::move(name), member, false));
+        return *this;
+    }
+
+    /// Run-time state computed by a getter.
+    template <class R>
+    TypeBuilder& State(std::string name, R (T::*getter)() const) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.setting = false;
+        f.write = [getter](const Reflected& r) -> Json {
+            return Codec<std::decay_t<R>>::Write((static_cast<const T&>(r).*getter)());
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// An event; inspected and queried as the number of times it was raised.
+    template <class E>
+        requires requires(const E& e) { e.RaiseCount(); }
+    TypeBuilder& Signal(std::string name, E T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.setting = false;
+        f.write = [member](const Reflected& r) -> Json { return (static_cast<const T&>(r).*member).RaiseCount(); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// An operation the test driver, the overlay and animation events can call by name.
+    template <class R, class... A>
+    TypeBuilder& Op(std::string name, R (T::*method)(A...)) {
+        return AddOp<R, A...>(std::move(name), [method](T& t, A... a) -> R { return (t.*method)(a...); });
+    }
+    template <class R, class... A>
+    TypeBuilder& Op(std::string name, R (T::*method)(A...) const) {
+        return AddOp<R, A...>(std::move(name), [method](T& t, A... a) -> R { return (t.*method)(a...); });
+    }
+
+    /// The fields and operations that a base class declares for itself.
+    template <class Base>
+    TypeBuilder& Inherit() {
+        static_assert(std::is_base_of_v<Base, T>);
+        TypeBuilder<Base> base(info_);
+        Base::Describe(base);
+        return *this;
+    }
+
+private:
+    template <class V>
+    static FieldInfo MakeField(std::string name, V T::*member, bool setting) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.setting = setting;
+        f.read = [member](Reflected& r, const Json& j, ReadContext& ctx) {
+            return Codec<V>::Read(j, static_cast<T&>(r).*member, ctx);
+        };
+        f.write = [member](const Reflected& r) -> Json {
+            return Codec<V>::Write(static_cast<const T&>(r).*member);
+        };
+        return f;
+    }
+
+    template <class R, class... A, class F>
+    TypeBuilder& AddOp(std::string name, F call) {
+        OpInfo op;
+        op.name = std::move(name);
+        op.arity = sizeof...(A);
+        op.call = [call](Reflected& r, const Json& args, ReadContext& ctx) -> OpResult {
+            return Invoke<R, A...>(static_cast<T&>(r), call, args, ctx, std::index_sequence_for<A...>{});
+        };
+        info_.ops.push_back(std::move(op));
+        return *this;
+    }
+
+    template <class R, class... A, class F, size_t... I>
+    static OpResult Invoke(T& target, const F& call, const Json& args, ReadContext& ctx,
+                           std::index_sequence<I...>) {
+        OpResult result;
+        const size_t given = args.is_array() ? args.size() : (args.is_null() ? 0 : 1);
+        if (given != sizeof...(A)) {
+            result.ok = false;
+            result.error = "takes " + std::to_string(sizeof...(A)) + " argument(s), got " +
+                           std::to_string(given);
+            return result;
+        }
+        std::tuple<std::decay_t<A>...> values{};
+        bool ok = true;
+        auto at = [&](size_t i) -> const Json& { return args.is_array() ? args[i] : args; };
+        ((ok = ok && ReadArg(at(I), std::get<I>(values), ctx, I)), ...);
+        if (!ok) {
+            result.ok = false;
+            result.error = ctx.errors().empty() ? "bad argument" : ctx.errors().back();
+            return result;
+        }
+        if constexpr (std::is_void_v<R>) {
+            call(target, std::get<I>(values)...);
+        } else {
+            result.value = std::make_shared<Json>(
+                Codec<std::decay_t<R>>::Write(call(target, std::get<I>(values)...)));
+        }
+        return result;
+    }
+
+    template <class V>
+    static bool ReadArg(const Json& j, V& out, ReadContext& ctx, size_t index) {
+        ReadContext::Scope s(ctx, index);
+        return Codec<V>::Read(j, out, ctx);
+    }
+
+    TypeInfo& info_;
+};
+
+namespace detail {
+
+template <class T>
+uint32_t HooksOf() {
+    uint32_t hooks = 0;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) hooks |= kHookFrame;
+        if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>)
+            hooks |= kHookLateFrame;
+        if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+            hooks |= kHookPhysicsStep;
+    }
+    return hooks;
+}
+
+template <class T>
+TypeInfo* BuildTypeInfo() {
+    auto* info = new TypeInfo;  // lives as long as the program, like the registry holding it
+    info->name = std::string(T::kTypeName);
+    info->isComponent = std::is_base_of_v<Component, T>;
+    info->isAsset = std::is_base_of_v<Asset, T>;
+    info->hooks = HooksOf<T>();
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info->create = [] { return std::unique_ptr<Reflected>(new T()); };
+    if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+        TypeBuilder<T> builder(*info);
+        T::Describe(builder);
+    }
+    return info;
+}
+
+}  // namespace detail
+
+template <class T>
+const TypeInfo& TypeOf() {
+    static const TypeInfo* info = detail::BuildTypeInfo<T>();
+    return *info;
+}
+
+/// In the type's source file: defines its TypeInfo and adds it to the registry by name.
+#define GF_REGISTER(T)                                                                   \
+    template const ::gf::TypeInfo& ::gf::TypeOf<T>();                                    \
+    namespace {                                                                          \
+    [[maybe_unused]] const bool gfRegistered_##T =                                       \
+        (::gf::TypeRegistry::Get().Add(&::gf::TypeOf<T>()), true);                       \
+    }
+
+}  // namespace gf

@@ -1,0 +1,164 @@
+// A placed node of the scene: name, active flag, parent and ordered children, local pose, tag
+// and layer, and the components that hang on it. The scene owns every node; keep a
+// Handle<Node> across frames, never a raw pointer.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+
+namespace gf {
+
+class Scene;
+
+class Node final : public Object {
+public:
+    ~Node() override;
+
+    Scene& scene() const { return *scene_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    std::string tag;
+    /// Collision layer number (see LayerTable).
+    int layer = 0;
+
+    // --- activation --------------------------------------------------------------------------
+    bool activeSelf() const { return activeSelf_; }
+    /// Active itself and every ancestor active.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // --- hierarchy ---------------------------------------------------------------------------
+    Node* parent() const { return parent_; }
+    const std::vector<Node*>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Node* child(size_t i) const { return children_[i]; }
+    /// Moves this node under `parent` (nullptr: a root), last among its children. With
+    /// `keepWorldPose` the world pose stays as it was.
+    void SetParent(Node* parent, bool keepWorldPose = true);
+    /// The descendant at a relative path of names ("Arm/Hand"); "" is this node.
+    Node* FindRelative(std::string_view path) const;
+    /// The names from the scene root down to this node, joined by '/'.
+    std::string Path() const;
+    /// Keep this node (moved to the roots) when the next scene loads.
+    void MarkSurvivesLoads();
+    bool survivesLoads() const { return survivesLoads_; }
+
+    // --- transform ---------------------------------------------------------------------------
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat q);
+    void SetLocalScale(Vec3 s);
+
+    Vec3 position() const;
+    Quat rotation() const;
+    /// World scale, ignoring any shear from rotated, non-uniformly scaled parents.
+    Vec3 lossyScale() const;
+    void SetPosition(Vec3 world);
+    void SetRotation(Quat world);
+    void SetPositionAndRotation(Vec3 world, Quat rotation);
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    const Mat4& localToWorld() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+    /// Turns the node so that its forward (+z) points at `target`; a zero direction keeps it.
+    void LookAt(Vec3 target, Vec3 worldUp = Vec3(0, 1, 0));
+
+    // --- components --------------------------------------------------------------------------
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    /// Adds a component created elsewhere (by content loading, through its TypeInfo).
+    Component* Attach(std::unique_ptr<Component> component);
+
+    /// The first component on this node that is (or derives from) T; destroyed ones excluded.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (!c->isDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (!c->isDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    Component* GetComponent(const TypeInfo& type) const;
+
+    /// This node first, then its descendants depth-first in child order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Node* c : children_)
+            if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        GetComponents(out);
+        for (Node* c : children_) c->GetComponentsInChildren(out, includeInactive);
+    }
+    /// This node first, then each ancestor.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (T* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+    /// Destroys the node, its children and their components at the end of the frame.
+    void Destroy();
+    bool isDestroyed() const { return destroyPending_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    Node(Scene& scene, std::string name);
+
+    void MarkWorldDirty();
+    void UpdateWorld() const;
+    void RefreshActiveInHierarchy();
+
+    Scene* scene_;
+    std::string name_;
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    size_t sceneIndex_ = 0;
+
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+
+    mutable Mat4 localToWorld_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldDirty_ = true;
+
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool survivesLoads_ = false;
+    bool destroyPending_ = false;
+    bool awake_ = false;  // built into the live scene (not a file still being loaded)
+};
+
+}  // namespace gf

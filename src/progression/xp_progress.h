@@ -1,0 +1,26 @@
+// The experience bar: experience credited this level and the progress toward the next level-up.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/scene/singleton.h"
+
+namespace gf {
+
+template <class T>
+class TypeBuilder;
+
+class XpProgress final : public Singleton<XpProgress> {
+    GF_TYPE(XpProgress)
+
+public:
+    static void Describe(TypeBuilder<XpProgress>& t);
+
+    /// Experience credited during the whole level, rounded up.
+    int32_t GetTotalXpGained() const { return static_cast<int32_t>(std::ceil(totalXpGained)); }
+
+    float totalXpGained = 0.0f;
+};
+
+}  // namespace gf
