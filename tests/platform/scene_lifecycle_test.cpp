@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/scene.h"
+#include "probe_component.h"
+#include "scene_fixture.h"
+
+namespace gf {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { ProbeComponent::Journal().clear(); }
+    Journal& journal() { return ProbeComponent::Journal(); }
+    test::SceneFixture f;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderAndFirstEnabledWaitsForTheFrame) {
+    ProbeComponent* p = f.Spawn("A")->AddComponent<ProbeComponent>();
+    p->journalFrames = true;
+    EXPECT_EQ(journal(), (Journal{"probe:created", "probe:enabled"}));
+    f.Frames(1);
+    EXPECT_EQ(journal(), (Journal{"probe:created", "probe:enabled", "probe:first", "probe:frame", "probe:late"}));
+}
+
+TEST_F(LifecycleTest, InactiveNodeDefersCreationAndGetsNoHooks) {
+    Node* n = f.Spawn("A");
+    n->SetActive(false);
+    ProbeComponent* p = n->AddComponent<ProbeComponent>();
+    f.Frames(3);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(p->frames, 0);
+    n->SetActive(true);
+    f.Frames(2);
+    EXPECT_EQ(journal(), (Journal{"probe:created", "probe:enabled", "probe:first"}));
+    EXPECT_EQ(p->frames, 2);
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoFrameOrPhysicsSteps) {
+    ProbeComponent* p = f.Spawn("A")->AddComponent<ProbeComponent>();
+    f.Frames(3);
+    const int frames = p->frames, steps = p->physicsSteps;
+    EXPECT_GT(steps, 0);
+    p->SetEnabled(false);
+    f.Frames(3);
+    EXPECT_EQ(p->frames, frames);
+    EXPECT_EQ(p->physicsSteps, steps);
+    EXPECT_EQ(journal().back(), "probe:disabled");
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentReachesEveryDescendant) {
+    Node* parent = f.Spawn("Parent");
+    Node* child = f.Spawn("Child", parent);
+    ProbeComponent* p = child->AddComponent<ProbeComponent>();
+    f.Frames(1);
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(p->isActiveAndEnabled());
+    EXPECT_EQ(journal().back(), "probe:disabled");
+    parent->SetActive(true);
+    EXPECT_EQ(journal().back(), "probe:enabled");
+}
+
+TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameThenHandlesReadAbsent) {
+    Node* n = f.Spawn("A");
+    Node* child = f.Spawn("B", n);
+    ProbeComponent* p = child->AddComponent<ProbeComponent>();
+    Handle<Node> hn = n, hc = child;
+    Handle<ProbeComponent> hp = p;
+    f.Frames(1);
+    n->Destroy();
+    EXPECT_TRUE(hn);  // still there until the frame ends
+    EXPECT_TRUE(n->isDestroyed());
+    EXPECT_EQ(f.scene().FindPath("A"), nullptr);
+    f.Frames(1);
+    EXPECT_FALSE(hn);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hp);
+    EXPECT_EQ(journal().back(), "probe:destroyed");
+    EXPECT_EQ(journal()[journal().size() - 2], "probe:disabled");
+}
+
+TEST_F(LifecycleTest, ComponentsAddedDuringAFrameStartOnTheNext) {
+    ProbeComponent* a = f.Spawn("A")->AddComponent<ProbeComponent>();
+    f.Frames(1);
+    ProbeComponent* b = a->node()->AddComponent<ProbeComponent>();
+    EXPECT_EQ(b->frames, 0);
+    f.Frames(1);
+    EXPECT_EQ(b->frames, 1);
+    EXPECT_EQ(a->frames, 2);
+}
+
+TEST_F(LifecycleTest, SurvivorsOutliveASceneLoadAndTheRestGo) {
+    Node* keep = f.Spawn("Keep");
+    Node* child = f.Spawn("Inner", keep);
+    child->MarkSurvivesLoads();  // moves it to the roots
+    Node* gone = f.Spawn("Gone");
+    Handle<Node> hkeep = keep, hchild = child, hgone = gone;
+    f.scene().DestroyAllExceptSurvivors();
+    EXPECT_FALSE(hkeep);
+    EXPECT_TRUE(hchild);
+    EXPECT_EQ(hchild->parent(), nullptr);
+    EXPECT_FALSE(hgone);
+}
+
+TEST_F(LifecycleTest, AppPauseReachesLiveComponentsOnly) {
+    f.Spawn("A")->AddComponent<ProbeComponent>()->label = "a";
+    Node* off = f.Spawn("B");
+    off->AddComponent<ProbeComponent>()->label = "b";
+    off->SetActive(false);
+    journal().clear();
+    f.engine().SetAppPaused(true);
+    f.engine().SetAppPaused(false);
+    EXPECT_EQ(journal(), (Journal{"a:paused", "a:resumed"}));
+}
+
+TEST(NodeTest, FindComponentsInParentsAndChildren) {
+    test::SceneFixture f;
+    Node* root = f.Spawn("Root");
+    Node* mid = f.Spawn("Mid", root);
+    Node* leaf = f.Spawn("Leaf", mid);
+    ProbeComponent* top = root->AddComponent<ProbeComponent>();
+    ProbeComponent* deep = leaf->AddComponent<ProbeComponent>();
+    EXPECT_EQ(leaf->GetComponentInParent<ProbeComponent>(), deep);
+    EXPECT_EQ(mid->GetComponentInParent<ProbeComponent>(), top);
+    EXPECT_EQ(mid->GetComponentInChildren<ProbeComponent>(), deep);
+    mid->SetActive(false);
+    EXPECT_EQ(mid->GetComponentInChildren<ProbeComponent>(), nullptr);
+    EXPECT_EQ(mid->GetComponentInChildren<ProbeComponent>(true), deep);
+    std::vector<ProbeComponent*> all;
+    f.scene().FindComponents(all, true);
+    EXPECT_EQ(all, (std::vector<ProbeComponent*>{top, deep}));
+    EXPECT_EQ(f.scene().FindPath("Root/Mid/Leaf"), leaf);
+    EXPECT_EQ(leaf->Path(), "Root/Mid/Leaf");
+}
+
+TEST(NodeTest, WorldPoseFollowsParentsAndSurvivesReparenting) {
+    test::SceneFixture f;
+    Node* parent = f.Spawn("P");
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalRotation(EulerDegrees({0, 90, 0}));
+    Node* child = f.Spawn("C", parent);
+    child->SetLocalPosition({0, 0, 1});  // one unit along the parent's forward
+    const Vec3 p = child->position();
+    EXPECT_NEAR(p.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+    child->SetParent(nullptr, true);
+    EXPECT_NEAR(child->position().x, 11.0f, 1e-5f);
+    parent->SetLocalPosition({0, 0, 0});
+    EXPECT_NEAR(child->position().x, 11.0f, 1e-5f);
+}
+
+TEST(NodeTest, LookAtPointsForwardAndIgnoresAZeroDirection) {
+    test::SceneFixture f;
+    Node* n = f.Spawn("N");
+    n->LookAt({5, 0, 0});
+    EXPECT_NEAR(n->forward().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(n->right().z, -1.0f, 1e-5f);  // left-handed: facing +x, right is -z
+    const Quat before = n->rotation();
+    n->LookAt(n->position());
+    EXPECT_EQ(n->rotation(), before);
+}
+
+TEST(MathTest, EulerDegreesRoundTrip) {
+    for (Vec3 e : {Vec3(0, 0, 0), Vec3(30, 45, 10), Vec3(-20, 170, -5), Vec3(0, -90, 0)}) {
+        const Vec3 back = ToEulerDegrees(EulerDegrees(e));
+        const Quat a = EulerDegrees(e), b = EulerDegrees(back);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+}  // namespace
+}  // namespace gf
