@@ -19,11 +19,12 @@ constexpr float kDefaultScriptFrameTime = 1.0f / 60.0f;
 
 int Validate(const LaunchOptions& options) {
     EngineSettings settings;
+    settings.contentDir = options.contentDir;
+    log::SetQuiet(true);  // the summary below lists every error once
     Engine engine(settings);
     const std::vector<std::string> errors = ValidateContent(engine);
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-    std::fprintf(stderr, "validate: %zu error(s)\n", errors.size());
-    (void)options;
+    std::fprintf(stderr, "validate: %s: %zu error(s)\n", engine.resources().contentDir().c_str(), errors.size());
     return errors.empty() ? 0 : 1;
 }
 
@@ -43,6 +44,7 @@ int RunGame(const LaunchOptions& options) {
 
     EngineSettings settings;
     settings.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    settings.contentDir = options.contentDir;
     settings.headless = options.headless;
     settings.seed = options.seed ? *options.seed : std::random_device{}();
     settings.fixedFrameTime = options.fixedDt;
@@ -73,8 +75,7 @@ int RunGame(const LaunchOptions& options) {
         if (!options.scene.empty()) {
             loader->OverrideFirstLoad(options.scene);
         } else if (options.level) {
-            loader->manualLoad = true;
-            loader->manualLoadIndex = *options.level;
+            loader->OverrideFirstLevel(*options.level);
         }
     } else if (!options.scene.empty()) {
         engine.LoadScene(std::string_view(options.scene));

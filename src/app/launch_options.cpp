@@ -29,6 +29,7 @@ const char* LaunchUsage() {
     return "usage: gatefall [options]\n"
            "  --headless           no window, no sound device\n"
            "  --data-dir DIR       save store, log and analytics (default: the user's data directory)\n"
+           "  --content-dir DIR    read content from DIR instead of the built-in folder\n"
            "  --level N            open level N (saved as the current level)\n"
            "  --scene NAME         open a scene by its content name, e.g. dev/arena\n"
            "  --character N        wear character N\n"
@@ -79,6 +80,9 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
         } else if (arg == "--data-dir") {
             if (!value(v)) return false;
             out.dataDir = v;
+        } else if (arg == "--content-dir") {
+            if (!value(v)) return false;
+            out.contentDir = v;
         } else if (arg == "--scene") {
             if (!value(v)) return false;
             out.scene = v;

@@ -24,7 +24,7 @@ const std::vector<StepKind>& Kinds() {
     static const std::vector<StepKind> kinds = {
         {"run", {"frames", "seconds"}},
         {"call", {"singleton", "node", "component", "op", "args"}},
-        {"query", {"pref", "time", "scene", "singleton", "node", "component", "field", "what", "log", "expect"}},
+        {"query", {"pref", "time", "scene", "singleton", "node", "component", "field", "what", "log", "analytics", "expect"}},
         {"app", {"paused"}},
     };
     return kinds;
@@ -158,8 +158,9 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
     }
     // query
     int targets = 0;
-    for (const char* k : {"pref", "time", "scene", "singleton", "node", "log"}) targets += step.contains(k) ? 1 : 0;
-    if (targets != 1) return error = "a query names exactly one of pref, time, scene, singleton, node, log", false;
+    for (const char* k : {"pref", "time", "scene", "singleton", "node", "log", "analytics"}) targets += step.contains(k) ? 1 : 0;
+    if (targets != 1) return error = "a query names exactly one of pref, time, scene, singleton, node, log, analytics", false;
+    if (step.contains("analytics")) return string("analytics", true);
     if (step.contains("pref")) return string("pref", true);
     if (step.contains("time")) return string("time", true);
     if (step.contains("scene")) return string("scene", true);
@@ -297,6 +298,16 @@ Json TestDriver::Query(Engine& engine, const Json& step, std::string& error) {
         if (what == "info") return log::RecentInfo();
         error = "no log value \"" + what + "\" (errors, errorCount, info)";
         return nullptr;
+    }
+    if (step.contains("analytics")) {
+        const std::string what = step["analytics"].get<std::string>();
+        if (what != "events") {
+            error = "no analytics value \"" + what + "\" (events)";
+            return nullptr;
+        }
+        Json events = Json::array();
+        for (const std::string& line : engine.analyticsLines()) events.push_back(Json::parse(line));
+        return events;
     }
     if (step.contains("singleton") || step.contains("component")) {
         Component* target = FindTarget(engine, step, error);

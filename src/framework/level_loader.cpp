@@ -1,5 +1,7 @@
 #include "framework/level_loader.h"
 
+#include <utility>
+
 #include "framework/save_data.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -35,17 +37,26 @@ void LevelLoader::LoadLevel() {
         launchScene_.clear();
         return;
     }
+    if (launchLevel_ != 0) {
+        const int level = std::exchange(launchLevel_, 0);
+        if (OpenLevelScene(level, "--level")) return;
+    }
     if (manualLoad) {
-        if (manualLoadIndex < 1 || manualLoadIndex >= engine().sceneCount()) {
-            log::Error("LevelLoader: manualLoadIndex {} is not a level scene (1..{})", manualLoadIndex,
-                       engine().sceneCount() - 1);
-            return;
-        }
-        if (save) save->SetManualLevel(manualLoadIndex);
-        engine().LoadScene(manualLoadIndex);
+        OpenLevelScene(manualLoadIndex, "manualLoadIndex");
         return;
     }
     engine().LoadScene(save ? save->GetLevel() : 1);
+}
+
+bool LevelLoader::OpenLevelScene(int sceneIndex, const char* source) {
+    if (sceneIndex < 1 || sceneIndex >= engine().sceneCount()) {
+        log::Error("LevelLoader: {} {} is not a level scene (1..{})", source, sceneIndex, engine().sceneCount() - 1);
+        return false;
+    }
+    // The saved level follows the forced scene, so GetLevel reports it.
+    if (SaveData* save = SaveData::Instance()) save->SetManualLevel(sceneIndex);
+    engine().LoadScene(sceneIndex);
+    return true;
 }
 
 }  // namespace gf

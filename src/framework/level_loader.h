@@ -20,9 +20,10 @@ public:
     void OnFirstEnabled() override;
 
     void LoadLevel();
-    /// A launch option (--scene): the first LoadLevel opens this scene instead; later ones
-    /// (next, retry) follow the saved level again.
+    /// Launch options: the first LoadLevel opens this scene (--scene) or this level, saved as
+    /// the current one (--level); later loads (next, retry) follow the saved level again.
     void OverrideFirstLoad(std::string sceneName) { launchScene_ = std::move(sceneName); }
+    void OverrideFirstLevel(int sceneIndex) { launchLevel_ = sceneIndex; }
 
     /// Always open `manualLoadIndex` instead of the saved level.
     bool manualLoad = false;
@@ -31,7 +32,10 @@ public:
     bool isDev = false;
 
 private:
+    bool OpenLevelScene(int sceneIndex, const char* source);
+
     std::string launchScene_;
+    int launchLevel_ = 0;
 };
 
 }  // namespace gf

@@ -18,7 +18,9 @@ void JsonLinesFile::Open(const std::string& path) {
     path_ = path;
 }
 
-void JsonLinesFile::Write(const std::string& line) {
+void JsonLinesFile::Write(const nlohmann::json& event) {
+    if (written_.size() >= 256) written_.erase(written_.begin());
+    written_.push_back(event.dump());
     if (path_.empty() || failed_) return;
     if (!file_) file_ = std::fopen(path_.c_str(), "a");
     if (!file_) {
@@ -27,19 +29,17 @@ void JsonLinesFile::Write(const std::string& line) {
         log::Error("analytics file {} cannot be written; events are dropped", path_);
         return;
     }
-    std::fputs(line.c_str(), file_);
+    nlohmann::json stamped = event;
+    stamped["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+    const std::string text = stamped.dump();
+    std::fputs(text.c_str(), file_);
     std::fputc('\n', file_);
     std::fflush(file_);
 }
 
 namespace {
-
-std::string WithTime(nlohmann::json j) {
-    j["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::system_clock::now().time_since_epoch())
-                    .count();
-    return j.dump();
-}
 
 const char* StatusName(ProgressionStatus s) {
     switch (s) {
@@ -53,18 +53,18 @@ const char* StatusName(ProgressionStatus s) {
 }  // namespace
 
 void JsonLinesAnalytics::Initialize() {
-    out_.Write(WithTime({{"service", "analytics"}, {"event", "initialize"}}));
+    out_.Write({{"service", "analytics"}, {"event", "initialize"}});
 }
 
 void JsonLinesAnalytics::NewProgressionEvent(ProgressionStatus status, std::string_view name) {
-    out_.Write(WithTime({{"service", "analytics"}, {"status", StatusName(status)}, {"name", name}}));
+    out_.Write({{"service", "analytics"}, {"status", StatusName(status)}, {"name", name}});
 }
 
 void JsonLinesSocial::Initialize() {
     initialized_ = true;
-    out_.Write(WithTime({{"service", "social"}, {"event", "initialize"}}));
+    out_.Write({{"service", "social"}, {"event", "initialize"}});
 }
 
-void JsonLinesSocial::ActivateApp() { out_.Write(WithTime({{"service", "social"}, {"event", "activate"}})); }
+void JsonLinesSocial::ActivateApp() { out_.Write({{"service", "social"}, {"event", "activate"}}); }
 
 }  // namespace gf

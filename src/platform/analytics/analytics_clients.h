@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdio>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gf {
 
@@ -36,9 +38,13 @@ public:
 
     /// An empty path writes nothing.
     void Open(const std::string& path);
-    void Write(const std::string& jsonObjectWithoutTime);
+    /// Appends `event` with a "time" stamp (milliseconds since the epoch).
+    void Write(const nlohmann::json& event);
+    /// The lines written in this run, without their time stamps (the last 256), for queries.
+    const std::vector<std::string>& written() const { return written_; }
 
 private:
+    std::vector<std::string> written_;
     std::FILE* file_ = nullptr;
     bool failed_ = false;
     std::string path_;

@@ -78,6 +78,8 @@ public:
 
     AnalyticsClient& analytics() { return *analytics_; }
     SocialClient& social() { return *social_; }
+    /// What the default clients wrote in this run, one JSON object a line, without time stamps.
+    const std::vector<std::string>& analyticsLines() const { return analyticsFile_.written(); }
     /// Replaces a client (tests); the engine does not take ownership.
     void UseAnalyticsClient(AnalyticsClient* client);
     void UseSocialClient(SocialClient* client);

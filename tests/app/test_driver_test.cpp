@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "app/test_driver.h"
+#include "framework/game_events.h"
+#include "platform/engine/engine.h"
+#include "scene_fixture.h"
+
+namespace gf {
+namespace {
+
+TEST(TestDriverTest, AMalformedScriptIsRefusedNamingTheStep) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[{\"do\": \"run\"", "script s: not valid JSON"},
+        {"{\"do\": \"run\"}", "script s: a script is an array of steps"},
+        {"[{\"do\": \"run\", \"frames\": 1}, {\"do\": \"dance\"}]", "script s: step 1: unknown step kind \"dance\""},
+        {"[{\"do\": \"run\", \"frames\": \"3\"}]", "script s: step 0: \"frames\" must be a whole number, 0 or more"},
+        {"[{\"do\": \"run\", \"frames\": 1, \"seconds\": 1}]", "script s: step 0: \"run\" takes either \"frames\" or \"seconds\""},
+        {"[{\"do\": \"call\", \"singleton\": 5, \"op\": \"StartRound\"}]", "script s: step 0: \"singleton\" must be a string"},
+        {"[{\"do\": \"call\", \"singleton\": \"GameEvents\", \"op\": \"EndRound\", \"args\": true}]", "script s: step 0: \"args\" must be an array"},
+        {"[{\"do\": \"query\", \"pref\": \"level\", \"time\": \"scale\"}]", "script s: step 0: a query names exactly one of"},
+        {"[{\"do\": \"query\", \"pref\": \"level\", \"colour\": 1}]", "script s: step 0: \"query\" takes no \"colour\""},
+        {"[7]", "script s: step 0: a step is an object"},
+    };
+    for (const Case& c : cases) {
+        TestDriver driver;
+        std::string error;
+        EXPECT_FALSE(driver.LoadText(c.script, "s", error)) << c.script;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+TEST(TestDriverTest, StepsNamingWhatDoesNotExistReportAnErrorAndTheRunGoesOn) {
+    test::SceneFixture f;
+    f.engine().LoadSceneNow("levels/level1");
+    TestDriver driver;
+    std::string error;
+    ASSERT_TRUE(driver.LoadText(R"([
+        {"do": "query", "node": "Nowhere", "what": "position"},
+        {"do": "query", "singleton": "GameEvents", "field": "noSuchField"},
+        {"do": "call", "singleton": "GameEvents", "op": "Fly"},
+        {"do": "call", "singleton": "NoSuchType", "op": "StartRound"},
+        {"do": "call", "singleton": "GameEvents", "op": "EndRound", "args": ["yes"]},
+        {"do": "call", "singleton": "GameEvents", "op": "EndRound"},
+        {"do": "call", "node": "Round", "component": "GameEvents", "op": "StartRound"},
+        {"do": "query", "time": "scale"},
+        {"do": "call", "singleton": "GameEvents", "op": "HasRoundStarted"}
+    ])", "s", error)) << error;
+    const std::vector<nlohmann::json> lines = driver.RunCollect(f.engine());
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0]["error"], "no node \"Nowhere\"");
+    EXPECT_EQ(lines[1]["error"], "GameEvents has no field noSuchField");
+    EXPECT_EQ(lines[2]["error"], "GameEvents has no operation Fly");
+    EXPECT_EQ(lines[3]["error"], "no component type \"NoSuchType\"");
+    EXPECT_EQ(lines[4]["error"], "EndRound: script: /0: expected a boolean, got string");
+    EXPECT_EQ(lines[5]["error"], "EndRound: takes 1 argument(s), got 0");
+    EXPECT_EQ(lines[6], (nlohmann::json{{"step", 7}, {"value", 1.0}}));
+    EXPECT_EQ(lines[7], (nlohmann::json{{"step", 8}, {"value", true}}));
+}
+
+TEST(TestDriverTest, RunBySecondsCountsRealTimeEvenWhileFrozen) {
+    test::SceneFixture f;
+    f.engine().LoadSceneNow("levels/level1");  // opens frozen
+    TestDriver driver;
+    std::string error;
+    ASSERT_TRUE(driver.LoadText(R"([{"do": "run", "seconds": 1.5}, {"do": "query", "time": "unscaled"},
+                                    {"do": "query", "time": "time", "expect": 0}])",
+                                "s", error));
+    const auto lines = driver.RunCollect(f.engine());
+    EXPECT_NEAR(lines[0]["value"].get<double>(), 1.5, 1.0 / 60);
+    EXPECT_FALSE(lines[1].contains("ok"));
+}
+
+TEST(TestDriverTest, AFailedExpectationIsMarkedInItsLine) {
+    test::SceneFixture f;
+    TestDriver driver;
+    std::string error;
+    ASSERT_TRUE(driver.LoadText(R"([{"do": "query", "pref": "level", "expect": 3}])", "s", error));
+    const auto lines = driver.RunCollect(f.engine());
+    EXPECT_EQ(lines[0], (nlohmann::json{{"step", 0}, {"value", 0}, {"expected", 3}, {"ok", false}}));
+}
+
+}  // namespace
+}  // namespace gf
