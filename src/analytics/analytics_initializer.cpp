@@ -11,7 +11,9 @@ Handle<AnalyticsInitializer> g_instance;
 
 GF_REGISTER(AnalyticsInitializer)
 
-AnalyticsInitializer* AnalyticsInitializer::instance() { return g_instance.get(); }
+AnalyticsInitializer* AnalyticsInitializer::instance() {
+    return g_instance.get();
+}
 
 void AnalyticsInitializer::OnCreated() {
     // The newer initializer replaces the older one (the older component goes, not its node).

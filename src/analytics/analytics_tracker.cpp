@@ -34,9 +34,15 @@ void AnalyticsTracker::Track(ProgressionStatus status, int32_t stage) {
     engine().analytics().NewProgressionEvent(status, ProgressionName(stage, LoopNum));
 }
 
-void AnalyticsTracker::TrackStartStage(int32_t stage) { Track(ProgressionStatus::Start, stage); }
-void AnalyticsTracker::TrackCompleteStage(int32_t stage) { Track(ProgressionStatus::Complete, stage); }
-void AnalyticsTracker::TrackFailStage(int32_t stage) { Track(ProgressionStatus::Fail, stage); }
+void AnalyticsTracker::TrackStartStage(int32_t stage) {
+    Track(ProgressionStatus::Start, stage);
+}
+void AnalyticsTracker::TrackCompleteStage(int32_t stage) {
+    Track(ProgressionStatus::Complete, stage);
+}
+void AnalyticsTracker::TrackFailStage(int32_t stage) {
+    Track(ProgressionStatus::Fail, stage);
+}
 
 void AnalyticsTracker::IncreaseLoop() {
     SaveData* save = SaveData::Instance();

@@ -16,7 +16,9 @@ void SocialAppTracker::Describe(TypeBuilder<SocialAppTracker>& t) {
 }
 GF_REGISTER(SocialAppTracker)
 
-SocialAppTracker* SocialAppTracker::instance() { return g_instance.get(); }
+SocialAppTracker* SocialAppTracker::instance() {
+    return g_instance.get();
+}
 
 void SocialAppTracker::OnCreated() {
     if (!g_instance || g_instance.get()->isDestroyed()) {

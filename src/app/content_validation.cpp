@@ -19,8 +19,8 @@ std::vector<std::string> FilesUnder(const std::string& contentDir, const std::st
     std::vector<std::string> names;
     const fs::path root = fs::path(contentDir) / folder;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
         fs::path rel = fs::relative(it->path(), root);
         rel.replace_extension();
@@ -43,7 +43,8 @@ std::vector<std::string> ValidateContent(Engine& engine) {
     }
     for (const char* name : LayersMaskHandler::kLayerNames)
         if (engine.layers().NameToLayer(name) < 0)
-            errors.push_back(std::string("layers.json: /layers: the game needs a layer named \"") + name + "\"");
+            errors.push_back(std::string("layers.json: /layers: the game needs a layer named \"") +
+                             name + "\"");
 
     const std::string& contentDir = engine.resources().contentDir();
     std::set<std::string> scenes(engine.buildList().begin(), engine.buildList().end());
@@ -51,13 +52,15 @@ std::vector<std::string> ValidateContent(Engine& engine) {
     for (size_t i = 0; i < engine.buildList().size(); ++i) {
         const std::string file = contentDir + "/scenes/" + engine.buildList()[i] + ".json";
         if (!fs::exists(file))
-            errors.push_back("build.json: /scenes/" + std::to_string(i) + ": no scene file scenes/" +
-                             engine.buildList()[i] + ".json");
+            errors.push_back("build.json: /scenes/" + std::to_string(i) +
+                             ": no scene file scenes/" + engine.buildList()[i] + ".json");
     }
     Scene& scratch = engine.scene();
     for (const std::string& s : scenes)
-        if (fs::exists(contentDir + "/scenes/" + s + ".json")) engine.content().CheckScene(scratch, s, errors);
-    for (const std::string& t : FilesUnder(contentDir, "templates")) engine.content().CheckTemplate(scratch, t, errors);
+        if (fs::exists(contentDir + "/scenes/" + s + ".json"))
+            engine.content().CheckScene(scratch, s, errors);
+    for (const std::string& t : FilesUnder(contentDir, "templates"))
+        engine.content().CheckTemplate(scratch, t, errors);
     for (const std::string& a : FilesUnder(contentDir, "data")) {
         std::string error;
         if (!engine.resources().LoadAsset(a, error)) errors.push_back(error);

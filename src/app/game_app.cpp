@@ -24,7 +24,8 @@ int Validate(const LaunchOptions& options) {
     Engine engine(settings);
     const std::vector<std::string> errors = ValidateContent(engine);
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-    std::fprintf(stderr, "validate: %s: %zu error(s)\n", engine.resources().contentDir().c_str(), errors.size());
+    std::fprintf(stderr, "validate: %s: %zu error(s)\n", engine.resources().contentDir().c_str(),
+                 errors.size());
     return errors.empty() ? 0 : 1;
 }
 
@@ -48,7 +49,8 @@ int RunGame(const LaunchOptions& options) {
     settings.headless = options.headless;
     settings.seed = options.seed ? *options.seed : std::random_device{}();
     settings.fixedFrameTime = options.fixedDt;
-    if (!settings.fixedFrameTime && !options.script.empty()) settings.fixedFrameTime = kDefaultScriptFrameTime;
+    if (!settings.fixedFrameTime && !options.script.empty())
+        settings.fixedFrameTime = kDefaultScriptFrameTime;
     if (!options.script.empty()) log::SetQuiet(true);
 
     std::error_code ec;
@@ -86,7 +88,8 @@ int RunGame(const LaunchOptions& options) {
         if (!options.report.empty()) {
             out = std::fopen(options.report.c_str(), "w");
             if (!out) {
-                std::fprintf(stderr, "gatefall: cannot write the report %s\n", options.report.c_str());
+                std::fprintf(stderr, "gatefall: cannot write the report %s\n",
+                             options.report.c_str());
                 return 1;
             }
         }

@@ -28,7 +28,8 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* LaunchUsage() {
     return "usage: gatefall [options]\n"
            "  --headless           no window, no sound device\n"
-           "  --data-dir DIR       save store, log and analytics (default: the user's data directory)\n"
+           "  --data-dir DIR       save store, log and analytics (default: the user's data "
+           "directory)\n"
            "  --content-dir DIR    read content from DIR instead of the built-in folder\n"
            "  --level N            open level N (saved as the current level)\n"
            "  --scene NAME         open a scene by its content name, e.g. dev/arena\n"
@@ -115,7 +116,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
         } else if (arg == "--fixed-dt" || arg == "--seconds" || arg == "--at") {
             float s = 0;
             if (!number(s)) return false;
-            if (s < 0 || (arg == "--fixed-dt" && s <= 0)) return error = std::string(arg) + " must be positive", false;
+            if (s < 0 || (arg == "--fixed-dt" && s <= 0))
+                return error = std::string(arg) + " must be positive", false;
             if (arg == "--fixed-dt") out.fixedDt = s;
             if (arg == "--seconds") out.seconds = s;
             if (arg == "--at") out.screenshotAt = s;
@@ -128,8 +130,10 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/gatefall";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/gatefall";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/gatefall";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/gatefall";
     return "gatefall-data";
 }
 

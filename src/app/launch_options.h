@@ -9,7 +9,7 @@ namespace gf {
 
 struct LaunchOptions {
     bool headless = false;
-    std::string dataDir;  // empty: the user's data directory
+    std::string dataDir;     // empty: the user's data directory
     std::string contentDir;  // empty: the content folder the game was built with
     std::optional<int> level;
     std::string scene;

@@ -24,7 +24,9 @@ const std::vector<StepKind>& Kinds() {
     static const std::vector<StepKind> kinds = {
         {"run", {"frames", "seconds"}},
         {"call", {"singleton", "node", "component", "op", "args"}},
-        {"query", {"pref", "time", "scene", "singleton", "node", "component", "field", "what", "log", "analytics", "expect"}},
+        {"query",
+         {"pref", "time", "scene", "singleton", "node", "component", "field", "what", "log",
+          "analytics", "expect"}},
         {"app", {"paused"}},
     };
     return kinds;
@@ -33,7 +35,8 @@ const std::vector<StepKind>& Kinds() {
 // Numbers compare with a tolerance so a script can expect 5.0 of a float field.
 bool Matches(const Json& value, const Json& expected) {
     if (value.is_number() && expected.is_number())
-        return std::abs(value.get<double>() - expected.get<double>()) <= 1e-4 * std::max(1.0, std::abs(expected.get<double>()));
+        return std::abs(value.get<double>() - expected.get<double>()) <=
+               1e-4 * std::max(1.0, std::abs(expected.get<double>()));
     if (value.is_array() && expected.is_array()) {
         if (value.size() != expected.size()) return false;
         for (size_t i = 0; i < value.size(); ++i)
@@ -55,7 +58,8 @@ Component* FindByType(Engine& engine, const std::string& typeName, std::string& 
 }
 
 Component* FindTarget(Engine& engine, const Json& step, std::string& error) {
-    if (step.contains("singleton")) return FindByType(engine, step["singleton"].get<std::string>(), error);
+    if (step.contains("singleton"))
+        return FindByType(engine, step["singleton"].get<std::string>(), error);
     const std::string path = step["node"].get<std::string>();
     Node* node = engine.scene().FindPath(path);
     if (!node) {
@@ -139,7 +143,8 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
     };
     if (kind == "run") {
         const bool frames = step.contains("frames"), seconds = step.contains("seconds");
-        if (frames == seconds) return error = "\"run\" takes either \"frames\" or \"seconds\"", false;
+        if (frames == seconds)
+            return error = "\"run\" takes either \"frames\" or \"seconds\"", false;
         if (frames && (!step["frames"].is_number_integer() || step["frames"].get<long long>() < 0))
             return error = "\"frames\" must be a whole number, 0 or more", false;
         if (seconds && (!step["seconds"].is_number() || step["seconds"].get<double>() < 0))
@@ -147,19 +152,26 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
         return true;
     }
     if (kind == "app") {
-        if (!step.contains("paused") || !step["paused"].is_boolean()) return error = "\"app\" needs \"paused\": true or false", false;
+        if (!step.contains("paused") || !step["paused"].is_boolean())
+            return error = "\"app\" needs \"paused\": true or false", false;
         return true;
     }
     if (kind == "call") {
         if (!string("op", true)) return false;
-        if (step.contains("args") && !step["args"].is_array()) return error = "\"args\" must be an array", false;
+        if (step.contains("args") && !step["args"].is_array())
+            return error = "\"args\" must be an array", false;
         if (step.contains("singleton")) return string("singleton", true);
         return string("node", true) && string("component", true);
     }
     // query
     int targets = 0;
-    for (const char* k : {"pref", "time", "scene", "singleton", "node", "log", "analytics"}) targets += step.contains(k) ? 1 : 0;
-    if (targets != 1) return error = "a query names exactly one of pref, time, scene, singleton, node, log, analytics", false;
+    for (const char* k : {"pref", "time", "scene", "singleton", "node", "log", "analytics"})
+        targets += step.contains(k) ? 1 : 0;
+    if (targets != 1)
+        return error =
+                   "a query names exactly one of pref, time, scene, singleton, node, log, "
+                   "analytics",
+               false;
     if (step.contains("analytics")) return string("analytics", true);
     if (step.contains("pref")) return string("pref", true);
     if (step.contains("time")) return string("time", true);
@@ -202,7 +214,8 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     if (kind == "run") {
         if (step.contains("frames")) {
             const long long frames = step["frames"].get<long long>();
-            for (long long f = 0; f < frames && !engine.quitRequested(); ++f) engine.Frame(engine.time().fixedDeltaTime);
+            for (long long f = 0; f < frames && !engine.quitRequested(); ++f)
+                engine.Frame(engine.time().fixedDeltaTime);
         } else {
             // Unscaled: a frozen game still runs its frames.
             const double until = engine.time().unscaledTime + step["seconds"].get<double>() - 1e-9;
@@ -230,7 +243,8 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
         line["expected"] = step["expect"];
         line["ok"] = false;
         ++failures_;
-        log::Error("script {}: step {}: expected {}, got {}", name_, index, step["expect"].dump(), value.dump());
+        log::Error("script {}: step {}: expected {}, got {}", name_, index, step["expect"].dump(),
+                   value.dump());
     }
     lines.push_back(std::move(line));
 }
@@ -247,7 +261,8 @@ Json TestDriver::Call(Engine& engine, const Json& step, std::string& error, bool
     ReadContext ctx("script");
     Scene& scene = engine.scene();
     // Node arguments name nodes of the running scene and resolve at once.
-    ctx.requestNode = [&scene, &ctx](const std::string& path, const std::string&, std::function<std::string(Node*)> assign) {
+    ctx.requestNode = [&scene, &ctx](const std::string& path, const std::string&,
+                                     std::function<std::string(Node*)> assign) {
         Node* node = scene.FindPath(path);
         std::string why = node ? assign(node) : "no node \"" + path + "\"";
         if (!why.empty()) ctx.Error(why);
@@ -255,7 +270,9 @@ Json TestDriver::Call(Engine& engine, const Json& step, std::string& error, bool
     ctx.loadAsset = [&engine](std::string_view path, std::string& e) -> Reflected* {
         return engine.resources().LoadAsset(path, e);
     };
-    ctx.loadTemplate = [&engine](std::string_view path, std::string& e) { return engine.resources().LoadTemplate(path, e); };
+    ctx.loadTemplate = [&engine](std::string_view path, std::string& e) {
+        return engine.resources().LoadTemplate(path, e);
+    };
     const Json args = step.contains("args") ? step["args"] : Json::array();
     OpResult result = op->call(*target, args, ctx);
     if (result.ok && ctx.HasErrors()) {
@@ -335,7 +352,8 @@ Json TestDriver::Query(Engine& engine, const Json& step, std::string& error) {
     if (what == "activeSelf") return node->activeSelf();
     if (what == "children") return node->childCount();
     if (what == "layer") return engine.layers().LayerToName(node->layer);
-    error = "no node value \"" + what + "\" (position, rotation, scale, active, activeSelf, children, layer, exists)";
+    error = "no node value \"" + what +
+            "\" (position, rotation, scale, active, activeSelf, children, layer, exists)";
     return nullptr;
 }
 

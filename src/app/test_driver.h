@@ -26,9 +26,11 @@ public:
 
 private:
     bool Check(const nlohmann::json& step, size_t index, std::string& error) const;
-    void RunStep(Engine& engine, const nlohmann::json& step, size_t index, std::vector<nlohmann::json>& lines);
+    void RunStep(Engine& engine, const nlohmann::json& step, size_t index,
+                 std::vector<nlohmann::json>& lines);
     nlohmann::json Query(Engine& engine, const nlohmann::json& step, std::string& error);
-    nlohmann::json Call(Engine& engine, const nlohmann::json& step, std::string& error, bool& hasValue);
+    nlohmann::json Call(Engine& engine, const nlohmann::json& step, std::string& error,
+                        bool& hasValue);
 
     nlohmann::json steps_;
     std::string name_;

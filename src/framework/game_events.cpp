@@ -53,7 +53,9 @@ void GameEvents::StartRound() {
     _roundHasStarted = true;
 }
 
-void GameEvents::InvokeSecondsPassed() { OnFiveSecondsPassed.Raise(); }
+void GameEvents::InvokeSecondsPassed() {
+    OnFiveSecondsPassed.Raise();
+}
 
 void GameEvents::EndRound(bool win) {
     if (_roundIsOver) return;
@@ -76,17 +78,23 @@ void GameEvents::EndRound(bool win) {
 Routine GameEvents::SendWinDataToUI(bool win) {
     co_await WaitSeconds{kResultDelay};
     // Each reader belongs to the level scene; a scene built without one reports zero for it.
-    const std::vector<UpgradeID> upgrades =
-        UpgradeHandler::Existing() ? UpgradeHandler::Existing()->GetPlayerUpgrades() : std::vector<UpgradeID>{};
+    const std::vector<UpgradeID> upgrades = UpgradeHandler::Existing()
+                                                ? UpgradeHandler::Existing()->GetPlayerUpgrades()
+                                                : std::vector<UpgradeID>{};
     const int slain = Ai_Manager::Existing() ? Ai_Manager::Existing()->GetEnemiesSlainCount() : 0;
     const int xp = XpProgress::Existing() ? XpProgress::Existing()->GetTotalXpGained() : 0;
-    const int ingots = IngotsController::Existing() ? IngotsController::Existing()->collectedIngotsCount : 0;
+    const int ingots =
+        IngotsController::Existing() ? IngotsController::Existing()->collectedIngotsCount : 0;
     UI_Manager::Instance()->OpenResultPanel(win, upgrades, slain, xp, ingots);
 }
 
-void GameEvents::EndGamne() { EndRound(true); }
+void GameEvents::EndGamne() {
+    EndRound(true);
+}
 
-void GameEvents::ControlPause(bool pause) { engine().time().timeScale = pause ? 0.0f : 1.0f; }
+void GameEvents::ControlPause(bool pause) {
+    engine().time().timeScale = pause ? 0.0f : 1.0f;
+}
 
 void GameEvents::PlayerRevived() {
     _roundIsOver = false;

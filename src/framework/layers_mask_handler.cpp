@@ -16,7 +16,9 @@ void LayersMaskHandler::Describe(TypeBuilder<LayersMaskHandler>& t) {
 }
 GF_REGISTER(LayersMaskHandler)
 
-void LayersMaskHandler::OnInstanceCreated() { Fill(engine().layers()); }
+void LayersMaskHandler::OnInstanceCreated() {
+    Fill(engine().layers());
+}
 
 void LayersMaskHandler::Fill(const LayerTable& layers) {
     Projectile = layers.NameToLayer("Projectile");

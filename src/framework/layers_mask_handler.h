@@ -21,9 +21,9 @@ public:
     static void Describe(TypeBuilder<LayersMaskHandler>& t);
 
     /// The layer names the game's content must define.
-    static constexpr const char* kLayerNames[] = {"Projectile", "Env/Interactable", "Env/Blocker",
-                                                  "Env/Collect", "Enemy",          "Ground",
-                                                  "Player",     "Player/Npc",     "Player/Shield"};
+    static constexpr const char* kLayerNames[] = {
+        "Projectile", "Env/Interactable", "Env/Blocker", "Env/Collect",  "Enemy",
+        "Ground",     "Player",           "Player/Npc",  "Player/Shield"};
 
     int Projectile = -1;
     int Interactable = -1;

@@ -50,7 +50,8 @@ void LevelLoader::LoadLevel() {
 
 bool LevelLoader::OpenLevelScene(int sceneIndex, const char* source) {
     if (sceneIndex < 1 || sceneIndex >= engine().sceneCount()) {
-        log::Error("LevelLoader: {} {} is not a level scene (1..{})", source, sceneIndex, engine().sceneCount() - 1);
+        log::Error("LevelLoader: {} {} is not a level scene (1..{})", source, sceneIndex,
+                   engine().sceneCount() - 1);
         return false;
     }
     // The saved level follows the forced scene, so GetLevel reports it.

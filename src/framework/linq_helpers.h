@@ -20,7 +20,8 @@ struct LinqHelpers {
         for (const auto& e : list) keyed.emplace_back(random.NewUuid(), &e);
         std::sort(keyed.begin(), keyed.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
-        const size_t n = elementsCount <= 0 ? 0 : std::min(keyed.size(), static_cast<size_t>(elementsCount));
+        const size_t n =
+            elementsCount <= 0 ? 0 : std::min(keyed.size(), static_cast<size_t>(elementsCount));
         std::vector<T> out;
         out.reserve(n);
         for (size_t i = 0; i < n; ++i) out.push_back(*keyed[i].second);

@@ -47,8 +47,12 @@ void SaveData::FirstPlayInitialisation() {
     SaveCurrentEquipped(0);
 }
 
-int SaveData::Read(std::string_view key) const { return engine().prefs().GetInt(key, 0); }
-void SaveData::Write(std::string_view key, int value) { engine().prefs().SetInt(key, value); }
+int SaveData::Read(std::string_view key) const {
+    return engine().prefs().GetInt(key, 0);
+}
+void SaveData::Write(std::string_view key, int value) {
+    engine().prefs().SetInt(key, value);
+}
 
 int SaveData::GetLevel() const {
     // A saved level beyond this build's scenes (an older build had more) reads as the first.
@@ -71,15 +75,21 @@ void SaveData::SaveLevelFinished() {
     Write(LEVEL, 0);
 }
 
-void SaveData::SetManualLevel(int sceneIndex) { Write(LEVEL, sceneIndex - 1); }
+void SaveData::SetManualLevel(int sceneIndex) {
+    Write(LEVEL, sceneIndex - 1);
+}
 
 void SaveData::ManualLevelIndexSetup(int levelNumber) {
     if (levelNumber < 1 || levelNumber > kManualLevelMax) return;
     Write(LEVEL, levelNumber - 1);
 }
 
-void SaveData::SaveIngots(int ingots) { Write(INGOT, ingots); }
-int SaveData::GetIngots() const { return Read(INGOT); }
+void SaveData::SaveIngots(int ingots) {
+    Write(INGOT, ingots);
+}
+int SaveData::GetIngots() const {
+    return Read(INGOT);
+}
 
 void SaveData::SaveShopPurchasedItem(int uniqueId) {
     Write(std::string(SHOP_PURCHASED) + std::to_string(uniqueId), 1);
@@ -89,8 +99,12 @@ bool SaveData::IsShopItemPurchased(int uniqueId) const {
     return Read(std::string(SHOP_PURCHASED) + std::to_string(uniqueId)) == 1;
 }
 
-void SaveData::SaveCurrentEquipped(int uniqueId) { Write(CURRENT_EQUIPPED, uniqueId); }
-int SaveData::GetCurrentEquipped() const { return Read(CURRENT_EQUIPPED); }
+void SaveData::SaveCurrentEquipped(int uniqueId) {
+    Write(CURRENT_EQUIPPED, uniqueId);
+}
+int SaveData::GetCurrentEquipped() const {
+    return Read(CURRENT_EQUIPPED);
+}
 
 void SaveData::SaveSettingState(Setting setting, int state) {
     auto it = SettingPrefDictionary.find(setting);
@@ -102,7 +116,11 @@ int SaveData::GetSettingState(Setting setting) const {
     return it == SettingPrefDictionary.end() ? 0 : Read(it->second);
 }
 
-int SaveData::GetLoopNum() const { return Read(LOOP); }
-void SaveData::SaveLoopNum(int loop) { Write(LOOP, loop); }
+int SaveData::GetLoopNum() const {
+    return Read(LOOP);
+}
+void SaveData::SaveLoopNum(int loop) {
+    Write(LOOP, loop);
+}
 
 }  // namespace gf

@@ -12,7 +12,9 @@ void TempSpawner::Describe(TypeBuilder<TempSpawner>& t) {
 }
 GF_REGISTER(TempSpawner)
 
-void TempSpawner::OnFirstEnabled() { Spawn(); }
+void TempSpawner::OnFirstEnabled() {
+    Spawn();
+}
 
 void TempSpawner::OnFrame() {
     Node* spawned = last.get();

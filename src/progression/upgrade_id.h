@@ -29,9 +29,18 @@ enum class UpgradeID : int32_t {
 template <>
 struct EnumMembers<UpgradeID> {
     static constexpr std::array<std::pair<std::string_view, int>, 12> members{{
-        {"GunPowder", 0}, {"HandOfGod", 1}, {"Slam", 2}, {"Blackhole", 3}, {"WhirlWind", 4},
-        {"DamageReturn", 5}, {"DamageWisp", 6}, {"AttackSpeed", 7}, {"Health", 8}, {"Damage", 9},
-        {"Ghost", 10}, {"Wolf", 11},
+        {"GunPowder", 0},
+        {"HandOfGod", 1},
+        {"Slam", 2},
+        {"Blackhole", 3},
+        {"WhirlWind", 4},
+        {"DamageReturn", 5},
+        {"DamageWisp", 6},
+        {"AttackSpeed", 7},
+        {"Health", 8},
+        {"Damage", 9},
+        {"Ghost", 10},
+        {"Wolf", 11},
     }};
 };
 

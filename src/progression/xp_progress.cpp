@@ -5,7 +5,8 @@
 namespace gf {
 
 void XpProgress::Describe(TypeBuilder<XpProgress>& t) {
-    t.State("totalXpGained", &XpProgress::totalXpGained).Op("GetTotalXpGained", &XpProgress::GetTotalXpGained);
+    t.State("totalXpGained", &XpProgress::totalXpGained)
+        .Op("GetTotalXpGained", &XpProgress::GetTotalXpGained);
 }
 GF_REGISTER(XpProgress)
 

@@ -14,8 +14,8 @@ void UI_Manager::Describe(TypeBuilder<UI_Manager>& t) {
 }
 GF_REGISTER(UI_Manager)
 
-void UI_Manager::OpenResultPanel(bool win, std::vector<UpgradeID> playerUpgrades, int32_t enemiesSlain,
-                                 int32_t xpGained, int32_t ingotsCollected) {
+void UI_Manager::OpenResultPanel(bool win, std::vector<UpgradeID> playerUpgrades,
+                                 int32_t enemiesSlain, int32_t xpGained, int32_t ingotsCollected) {
     if (Node* n = joystick.get()) n->SetActive(false);
     if (Node* n = hud.get()) n->SetActive(false);
     if (Node* panel = (win ? winPanel : losePanel).get()) panel->SetActive(true);

@@ -16,13 +16,21 @@ TEST(TestDriverTest, AMalformedScriptIsRefusedNamingTheStep) {
     const Case cases[] = {
         {"[{\"do\": \"run\"", "script s: not valid JSON"},
         {"{\"do\": \"run\"}", "script s: a script is an array of steps"},
-        {"[{\"do\": \"run\", \"frames\": 1}, {\"do\": \"dance\"}]", "script s: step 1: unknown step kind \"dance\""},
-        {"[{\"do\": \"run\", \"frames\": \"3\"}]", "script s: step 0: \"frames\" must be a whole number, 0 or more"},
-        {"[{\"do\": \"run\", \"frames\": 1, \"seconds\": 1}]", "script s: step 0: \"run\" takes either \"frames\" or \"seconds\""},
-        {"[{\"do\": \"call\", \"singleton\": 5, \"op\": \"StartRound\"}]", "script s: step 0: \"singleton\" must be a string"},
-        {"[{\"do\": \"call\", \"singleton\": \"GameEvents\", \"op\": \"EndRound\", \"args\": true}]", "script s: step 0: \"args\" must be an array"},
-        {"[{\"do\": \"query\", \"pref\": \"level\", \"time\": \"scale\"}]", "script s: step 0: a query names exactly one of"},
-        {"[{\"do\": \"query\", \"pref\": \"level\", \"colour\": 1}]", "script s: step 0: \"query\" takes no \"colour\""},
+        {"[{\"do\": \"run\", \"frames\": 1}, {\"do\": \"dance\"}]",
+         "script s: step 1: unknown step kind \"dance\""},
+        {"[{\"do\": \"run\", \"frames\": \"3\"}]",
+         "script s: step 0: \"frames\" must be a whole number, 0 or more"},
+        {"[{\"do\": \"run\", \"frames\": 1, \"seconds\": 1}]",
+         "script s: step 0: \"run\" takes either \"frames\" or \"seconds\""},
+        {"[{\"do\": \"call\", \"singleton\": 5, \"op\": \"StartRound\"}]",
+         "script s: step 0: \"singleton\" must be a string"},
+        {"[{\"do\": \"call\", \"singleton\": \"GameEvents\", \"op\": \"EndRound\", \"args\": "
+         "true}]",
+         "script s: step 0: \"args\" must be an array"},
+        {"[{\"do\": \"query\", \"pref\": \"level\", \"time\": \"scale\"}]",
+         "script s: step 0: a query names exactly one of"},
+        {"[{\"do\": \"query\", \"pref\": \"level\", \"colour\": 1}]",
+         "script s: step 0: \"query\" takes no \"colour\""},
         {"[7]", "script s: step 0: a step is an object"},
     };
     for (const Case& c : cases) {
@@ -48,7 +56,9 @@ TEST(TestDriverTest, StepsNamingWhatDoesNotExistReportAnErrorAndTheRunGoesOn) {
         {"do": "call", "node": "Round", "component": "GameEvents", "op": "StartRound"},
         {"do": "query", "time": "scale"},
         {"do": "call", "singleton": "GameEvents", "op": "HasRoundStarted"}
-    ])", "s", error)) << error;
+    ])",
+                                "s", error))
+        << error;
     const std::vector<nlohmann::json> lines = driver.RunCollect(f.engine());
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0]["error"], "no node \"Nowhere\"");
@@ -66,9 +76,10 @@ TEST(TestDriverTest, RunBySecondsCountsRealTimeEvenWhileFrozen) {
     f.engine().LoadSceneNow("levels/level1");  // opens frozen
     TestDriver driver;
     std::string error;
-    ASSERT_TRUE(driver.LoadText(R"([{"do": "run", "seconds": 1.5}, {"do": "query", "time": "unscaled"},
+    ASSERT_TRUE(
+        driver.LoadText(R"([{"do": "run", "seconds": 1.5}, {"do": "query", "time": "unscaled"},
                                     {"do": "query", "time": "time", "expect": 0}])",
-                                "s", error));
+                        "s", error));
     const auto lines = driver.RunCollect(f.engine());
     EXPECT_NEAR(lines[0]["value"].get<double>(), 1.5, 1.0 / 60);
     EXPECT_FALSE(lines[1].contains("ok"));
@@ -80,7 +91,8 @@ TEST(TestDriverTest, AFailedExpectationIsMarkedInItsLine) {
     std::string error;
     ASSERT_TRUE(driver.LoadText(R"([{"do": "query", "pref": "level", "expect": 3}])", "s", error));
     const auto lines = driver.RunCollect(f.engine());
-    EXPECT_EQ(lines[0], (nlohmann::json{{"step", 0}, {"value", 0}, {"expected", 3}, {"ok", false}}));
+    EXPECT_EQ(lines[0],
+              (nlohmann::json{{"step", 0}, {"value", 0}, {"expected", 3}, {"ok", false}}));
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ struct RecordedAnalytics final : AnalyticsClient {
     int initializations = 0;
     void Initialize() override { ++initializations; }
     void NewProgressionEvent(ProgressionStatus status, std::string_view name) override {
-        const char* s = status == ProgressionStatus::Start ? "start" : status == ProgressionStatus::Complete ? "complete" : "fail";
+        const char* s = status == ProgressionStatus::Start      ? "start"
+                        : status == ProgressionStatus::Complete ? "complete"
+                                                                : "fail";
         events.push_back(std::string(s) + " " + std::string(name));
     }
 };

@@ -73,7 +73,8 @@ TEST(LayersMaskHandlerTest, MasksFromTheLayerTableAndAMissingLayerAddsNoBit) {
 
 TEST(LayersMaskHandlerTest, TheGamesLayerTableDefinesEveryName) {
     test::SceneFixture f;
-    for (const char* name : LayersMaskHandler::kLayerNames) EXPECT_GE(f.engine().layers().NameToLayer(name), 0) << name;
+    for (const char* name : LayersMaskHandler::kLayerNames)
+        EXPECT_GE(f.engine().layers().NameToLayer(name), 0) << name;
     LayersMaskHandler* handler = LayersMaskHandler::Instance();
     EXPECT_EQ(handler->groundLayer, 1u << f.engine().layers().NameToLayer("Ground"));
 }

@@ -123,7 +123,7 @@ TEST(LaunchTest, FirstLaunchWritesTheFirstPlayDefaultsAndALaterOneChangesNothing
         game.Launch();
         const std::pair<const char*, int> defaults[] = {
             {"FirstPlay", 1}, {"SoundState", 1}, {"ShopPurchased0", 1}, {"CurrentEquipped", 0},
-            {"level", 0}, {"loop", 0}, {"JoystickState", 0}, {"VibrationState", 0}};
+            {"level", 0},     {"loop", 0},       {"JoystickState", 0},  {"VibrationState", 0}};
         for (auto [key, value] : defaults) EXPECT_EQ(game.Pref(key), value) << key;
         EXPECT_EQ(game.engine().activeSceneIndex(), 1);
         // The player turns the sound off and wears another character.

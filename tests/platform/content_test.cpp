@@ -64,11 +64,20 @@ TEST_F(ContentTest, ABadFileIsRefusedWholeWithOneLineNamingFileAndPath) {
         const char* error;
     };
     const Case cases[] = {
-        {"bad/unknown_component", "scenes/bad/unknown_component.json: /nodes/1/components/0/type: unknown component \"NoSuchThing\""},
-        {"bad/unknown_field", "scenes/bad/unknown_field.json: /nodes/0/components/0/sped: unknown field of ProbeComponent"},
-        {"bad/wrong_type", "scenes/bad/wrong_type.json: /nodes/0/components/0/speed: expected an integer, got string"},
-        {"bad/dangling", "scenes/bad/dangling.json: /nodes/0/components/0/target: no node \"Nowhere/Else\""},
-        {"bad/override_missing", "scenes/bad/override_missing.json: /nodes/0/overrides/0/node: the template has no node \"Leg\""},
+        {"bad/unknown_component",
+         "scenes/bad/unknown_component.json: /nodes/1/components/0/type: unknown component "
+         "\"NoSuchThing\""},
+        {"bad/unknown_field",
+         "scenes/bad/unknown_field.json: /nodes/0/components/0/sped: unknown field of "
+         "ProbeComponent"},
+        {"bad/wrong_type",
+         "scenes/bad/wrong_type.json: /nodes/0/components/0/speed: expected an integer, got "
+         "string"},
+        {"bad/dangling",
+         "scenes/bad/dangling.json: /nodes/0/components/0/target: no node \"Nowhere/Else\""},
+        {"bad/override_missing",
+         "scenes/bad/override_missing.json: /nodes/0/overrides/0/node: the template has no node "
+         "\"Leg\""},
         {"bad/bad_layer", "scenes/bad/bad_layer.json: /nodes/0/layer: no layer named \"Water\""},
     };
     for (const Case& c : cases) {
@@ -82,7 +91,8 @@ TEST_F(ContentTest, ABadFileIsRefusedWholeWithOneLineNamingFileAndPath) {
     const size_t before = log::ErrorCount();
     EXPECT_FALSE(f.engine().LoadSceneNow("bad/not_json"));
     EXPECT_EQ(log::ErrorCount(), before + 1);
-    EXPECT_NE(log::RecentErrors().back().find("scenes/bad/not_json.json: not valid JSON"), std::string::npos);
+    EXPECT_NE(log::RecentErrors().back().find("scenes/bad/not_json.json: not valid JSON"),
+              std::string::npos);
 }
 
 TEST_F(ContentTest, DataAssetsLoadOnceByPathAndByFolder) {
@@ -113,7 +123,9 @@ TEST_F(ContentTest, TemplatesCloneIntoTheSceneAlive) {
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(one->parent(), parent);
     EXPECT_NE(one, two);
-    EXPECT_EQ(ProbeComponent::Journal(), (std::vector<std::string>{"body:created", "body:enabled", "body:created", "body:enabled"}));
+    EXPECT_EQ(
+        ProbeComponent::Journal(),
+        (std::vector<std::string>{"body:created", "body:enabled", "body:created", "body:enabled"}));
     EXPECT_EQ(two->GetComponent<ProbeComponent>()->target.get(), two->FindRelative("Arm/Hand"));
 }
 

@@ -12,7 +12,9 @@ TEST(RandomTest, TheSameSeedGivesTheSameSequence) {
     for (int i = 0; i < 100; ++i) {
         const float x = a.Value();
         EXPECT_EQ(x, b.Value());
-        if (i == 0) EXPECT_NE(x, c.Value());
+        if (i == 0) {
+            EXPECT_NE(x, c.Value());
+        }
     }
 }
 

@@ -130,7 +130,8 @@ TEST_F(RoutinesTest, ARoutineMayStopItselfAndItsOwner) {
 TEST_F(RoutinesTest, DelayedCallsRunOnScaledTimeAndDieWithTheirOwner) {
     int fired = 0, realFired = 0, cancelled = 0, orphaned = 0;
     owner->CallLater(1.0f, [&] { ++fired; });
-    owner->CallLater(1.0f, [&] { ++realFired; }, true);
+    owner->CallLater(
+        1.0f, [&] { ++realFired; }, true);
     const uint64_t id = owner->CallLater(0.5f, [&] { ++cancelled; });
     ProbeComponent* doomed = f.Spawn("Doomed")->AddComponent<ProbeComponent>();
     doomed->CallLater(0.5f, [&] { ++orphaned; });

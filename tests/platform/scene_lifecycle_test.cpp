@@ -21,7 +21,8 @@ TEST_F(LifecycleTest, HooksRunInOrderAndFirstEnabledWaitsForTheFrame) {
     p->journalFrames = true;
     EXPECT_EQ(journal(), (Journal{"probe:created", "probe:enabled"}));
     f.Frames(1);
-    EXPECT_EQ(journal(), (Journal{"probe:created", "probe:enabled", "probe:first", "probe:frame", "probe:late"}));
+    EXPECT_EQ(journal(), (Journal{"probe:created", "probe:enabled", "probe:first", "probe:frame",
+                                  "probe:late"}));
 }
 
 TEST_F(LifecycleTest, InactiveNodeDefersCreationAndGetsNoHooks) {

@@ -17,7 +17,8 @@ namespace gf::test {
 class SceneFixture {
 public:
     /// Fixed 1/60 s frames, in-memory save store, the real content folder.
-    explicit SceneFixture(EngineSettings settings = Defaults()) : engine_(std::make_unique<Engine>(settings)) {
+    explicit SceneFixture(EngineSettings settings = Defaults())
+        : engine_(std::make_unique<Engine>(settings)) {
         engine_->Boot();
     }
 
@@ -32,7 +33,9 @@ public:
     Scene& scene() { return engine_->scene(); }
     Time& time() { return engine_->time(); }
 
-    Node* Spawn(std::string name, Node* parent = nullptr) { return scene().CreateNode(std::move(name), parent); }
+    Node* Spawn(std::string name, Node* parent = nullptr) {
+        return scene().CreateNode(std::move(name), parent);
+    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine_->Frame(0.0f);

@@ -43,9 +43,12 @@ namespace {
 
 const char* StatusName(ProgressionStatus s) {
     switch (s) {
-        case ProgressionStatus::Start: return "start";
-        case ProgressionStatus::Complete: return "complete";
-        case ProgressionStatus::Fail: return "fail";
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
     }
     return "start";
 }
@@ -65,6 +68,8 @@ void JsonLinesSocial::Initialize() {
     out_.Write({{"service", "social"}, {"event", "initialize"}});
 }
 
-void JsonLinesSocial::ActivateApp() { out_.Write({{"service", "social"}, {"event", "activate"}}); }
+void JsonLinesSocial::ActivateApp() {
+    out_.Write({{"service", "social"}, {"event", "activate"}});
+}
 
 }  // namespace gf

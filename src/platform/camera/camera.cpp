@@ -30,7 +30,9 @@ Camera* Camera::main() {
     return first;
 }
 
-Vec2 Camera::pixelSize() const { return engine().screenSize(); }
+Vec2 Camera::pixelSize() const {
+    return engine().screenSize();
+}
 
 float Camera::aspect() const {
     const Vec2 size = pixelSize();
@@ -69,7 +71,8 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
 
 Ray Camera::ViewportPointToRay(Vec2 viewport) const {
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-    const Vec3 local((viewport.x * 2.0f - 1.0f) * tanHalf * aspect(), (viewport.y * 2.0f - 1.0f) * tanHalf, 1.0f);
+    const Vec3 local((viewport.x * 2.0f - 1.0f) * tanHalf * aspect(),
+                     (viewport.y * 2.0f - 1.0f) * tanHalf, 1.0f);
     Ray ray;
     ray.origin = node()->position();
     ray.direction = glm::normalize(node()->rotation() * local);
@@ -78,7 +81,8 @@ Ray Camera::ViewportPointToRay(Vec2 viewport) const {
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
     const Vec2 size = pixelSize();
-    return ViewportPointToRay(Vec2(screen.x / std::max(size.x, 1.0f), screen.y / std::max(size.y, 1.0f)));
+    return ViewportPointToRay(
+        Vec2(screen.x / std::max(size.x, 1.0f), screen.y / std::max(size.y, 1.0f)));
 }
 
 }  // namespace gf

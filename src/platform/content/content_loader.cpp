@@ -39,14 +39,18 @@ struct ContentLoader::Build {
     std::vector<std::string> errors;
     int depth = 0;
 
-    void Take(const ReadContext& ctx) { errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end()); }
+    void Take(const ReadContext& ctx) {
+        errors.insert(errors.end(), ctx.errors().begin(), ctx.errors().end());
+    }
 };
 
 void ContentLoader::PrepareContext(ReadContext& ctx, Build& build, int rootIndex) {
     const std::string file = ctx.file();
-    ctx.requestNode = [&build, rootIndex, file](const std::string& nodePath, const std::string& jsonPath,
+    ctx.requestNode = [&build, rootIndex, file](const std::string& nodePath,
+                                                const std::string& jsonPath,
                                                 std::function<std::string(Node*)> assign) {
-        build.refs.push_back({rootIndex, nodePath, file + ": " + (jsonPath.empty() ? "/" : jsonPath),
+        build.refs.push_back({rootIndex, nodePath,
+                              file + ": " + (jsonPath.empty() ? "/" : jsonPath),
                               std::move(assign)});
     };
     ctx.loadAsset = [this](std::string_view path, std::string& error) -> Reflected* {
@@ -83,7 +87,8 @@ bool ContentLoader::BuildSceneFile(Scene& scene, std::string_view sceneName, Bui
         ReadContext::Scope nodes(ctx, "nodes");
         for (size_t i = 0; i < j["nodes"].size(); ++i) {
             ReadContext::Scope s(ctx, i);
-            if (Node* n = BuildNode(j["nodes"][i], nullptr, ctx, build, nullptr)) build.topNodes.push_back(n);
+            if (Node* n = BuildNode(j["nodes"][i], nullptr, ctx, build, nullptr))
+                build.topNodes.push_back(n);
         }
     }
     scene.EndBuild();
@@ -91,8 +96,8 @@ bool ContentLoader::BuildSceneFile(Scene& scene, std::string_view sceneName, Bui
     return true;
 }
 
-Node* ContentLoader::BuildNode(const nlohmann::json& j, Node* parent, ReadContext& ctx, Build& build,
-                               Node** recordRoot) {
+Node* ContentLoader::BuildNode(const nlohmann::json& j, Node* parent, ReadContext& ctx,
+                               Build& build, Node** recordRoot) {
     if (!j.is_object()) {
         ctx.Error(std::string("expected a node object, got ") += JsonKind(j));
         return nullptr;
@@ -278,8 +283,8 @@ void ContentLoader::ReadFields(const nlohmann::json& j, Component& component, Re
     }
 }
 
-void ContentLoader::ApplyOverrides(const nlohmann::json& overrides, Node& instance, ReadContext& ctx,
-                                   Build& build) {
+void ContentLoader::ApplyOverrides(const nlohmann::json& overrides, Node& instance,
+                                   ReadContext& ctx, Build& build) {
     (void)build;
     if (!overrides.is_array()) {
         ctx.Error("expected an array of overrides");
@@ -341,7 +346,9 @@ void ContentLoader::ResolveReferences(Build& build) {
             const std::string first = ref.nodePath.substr(0, slash);
             for (Node* top : build.topNodes) {
                 if (top->name() != first) continue;
-                found = slash == std::string::npos ? top : top->FindRelative(ref.nodePath.substr(slash + 1));
+                found = slash == std::string::npos
+                            ? top
+                            : top->FindRelative(ref.nodePath.substr(slash + 1));
                 if (found) break;
             }
         } else if (Node* root = build.templateRoots[ref.rootIndex]) {
@@ -357,7 +364,8 @@ void ContentLoader::ResolveReferences(Build& build) {
     build.refs.clear();
 }
 
-void ContentLoader::Finish(Scene& scene, Build& build, bool awaken, std::vector<std::string>& errors) {
+void ContentLoader::Finish(Scene& scene, Build& build, bool awaken,
+                           std::vector<std::string>& errors) {
     ResolveReferences(build);
     std::vector<Node*> roots = build.topNodes;
     const bool ok = build.errors.empty();
@@ -372,7 +380,8 @@ void ContentLoader::Finish(Scene& scene, Build& build, bool awaken, std::vector<
     }
 }
 
-bool ContentLoader::LoadScene(Scene& scene, std::string_view sceneName, std::vector<std::string>& errors) {
+bool ContentLoader::LoadScene(Scene& scene, std::string_view sceneName,
+                              std::vector<std::string>& errors) {
     Build build(scene);
     const size_t before = errors.size();
     BuildSceneFile(scene, sceneName, build);
@@ -380,7 +389,8 @@ bool ContentLoader::LoadScene(Scene& scene, std::string_view sceneName, std::vec
     return errors.size() == before;
 }
 
-void ContentLoader::CheckScene(Scene& scratch, std::string_view sceneName, std::vector<std::string>& errors) {
+void ContentLoader::CheckScene(Scene& scratch, std::string_view sceneName,
+                               std::vector<std::string>& errors) {
     Build build(scratch);
     BuildSceneFile(scratch, sceneName, build);
     Finish(scratch, build, false, errors);
@@ -402,7 +412,8 @@ Node* ContentLoader::Instantiate(Scene& scene, const Template& t, Node* parent,
     return errors.size() == before ? root : nullptr;
 }
 
-void ContentLoader::CheckTemplate(Scene& scratch, std::string_view templatePath, std::vector<std::string>& errors) {
+void ContentLoader::CheckTemplate(Scene& scratch, std::string_view templatePath,
+                                  std::vector<std::string>& errors) {
     std::string error;
     const Template* t = resources_.LoadTemplate(templatePath, error);
     if (!t) {

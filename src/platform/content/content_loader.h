@@ -30,31 +30,35 @@ struct Template;
 
 class ContentLoader {
 public:
-    ContentLoader(Resources& resources, const LayerTable& layers) : resources_(resources), layers_(layers) {}
+    ContentLoader(Resources& resources, const LayerTable& layers)
+        : resources_(resources), layers_(layers) {}
 
     /// Builds content/scenes/NAME.json into `scene` and brings it to life. On failure nothing is
     /// added and the errors are appended to `errors` (and logged).
     bool LoadScene(Scene& scene, std::string_view sceneName, std::vector<std::string>& errors);
 
     /// Clones a template into `scene` under `parent` and brings it to life; nullptr on failure.
-    Node* Instantiate(Scene& scene, const Template& t, Node* parent, std::vector<std::string>& errors);
+    Node* Instantiate(Scene& scene, const Template& t, Node* parent,
+                      std::vector<std::string>& errors);
 
     /// Builds without bringing to life, then throws the result away: the errors alone.
     void CheckScene(Scene& scratch, std::string_view sceneName, std::vector<std::string>& errors);
-    void CheckTemplate(Scene& scratch, std::string_view templatePath, std::vector<std::string>& errors);
+    void CheckTemplate(Scene& scratch, std::string_view templatePath,
+                       std::vector<std::string>& errors);
 
 private:
     struct Build;
     bool BuildSceneFile(Scene& scene, std::string_view sceneName, Build& build);
     Node* BuildNode(const nlohmann::json& j, Node* parent, ReadContext& ctx, Build& build,
                     Node** recordRoot);
-    Node* BuildTemplateInstance(const nlohmann::json& j, Node* parent, ReadContext& ctx, Build& build,
-                                Node** recordRoot);
+    Node* BuildTemplateInstance(const nlohmann::json& j, Node* parent, ReadContext& ctx,
+                                Build& build, Node** recordRoot);
     Node* BuildTemplate(const Template& t, Node* parent, Build& build);
     void ReadNodeProperties(const nlohmann::json& j, Node& node, ReadContext& ctx);
     void ReadComponents(const nlohmann::json& j, Node& node, ReadContext& ctx);
     void ReadFields(const nlohmann::json& j, Component& component, ReadContext& ctx);
-    void ApplyOverrides(const nlohmann::json& overrides, Node& instance, ReadContext& ctx, Build& build);
+    void ApplyOverrides(const nlohmann::json& overrides, Node& instance, ReadContext& ctx,
+                        Build& build);
     void PrepareContext(ReadContext& ctx, Build& build, int rootIndex);
     void ResolveReferences(Build& build);
     void Finish(Scene& scene, Build& build, bool awaken, std::vector<std::string>& errors);

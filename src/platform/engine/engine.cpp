@@ -27,7 +27,8 @@ std::string DefaultContentDir() {
 class PhaseTimer {
 public:
     PhaseTimer(FrameProfile& profile, FramePhase phase)
-        : slot_(profile.seconds[static_cast<size_t>(phase)]), start_(std::chrono::steady_clock::now()) {}
+        : slot_(profile.seconds[static_cast<size_t>(phase)]),
+          start_(std::chrono::steady_clock::now()) {}
     ~PhaseTimer() {
         slot_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
@@ -41,16 +42,26 @@ private:
 
 const char* FramePhaseName(FramePhase phase) {
     switch (phase) {
-        case FramePhase::Input: return "input";
-        case FramePhase::Physics: return "physics";
-        case FramePhase::FrameSteps: return "frame steps";
-        case FramePhase::Routines: return "routines and delayed calls";
-        case FramePhase::Animation: return "animation";
-        case FramePhase::LateFrame: return "late frame";
-        case FramePhase::Tweens: return "tweens";
-        case FramePhase::Destroy: return "destruction";
-        case FramePhase::Render: return "render and audio";
-        case FramePhase::Count: break;
+        case FramePhase::Input:
+            return "input";
+        case FramePhase::Physics:
+            return "physics";
+        case FramePhase::FrameSteps:
+            return "frame steps";
+        case FramePhase::Routines:
+            return "routines and delayed calls";
+        case FramePhase::Animation:
+            return "animation";
+        case FramePhase::LateFrame:
+            return "late frame";
+        case FramePhase::Tweens:
+            return "tweens";
+        case FramePhase::Destroy:
+            return "destruction";
+        case FramePhase::Render:
+            return "render and audio";
+        case FramePhase::Count:
+            break;
     }
     return "?";
 }
@@ -72,7 +83,8 @@ Engine::Engine(EngineSettings settings)
         std::filesystem::create_directories(settings_.dataDir, ec);
         if (ec) log::Error("data directory {} cannot be made: {}", settings_.dataDir, ec.message());
         prefs_.Open(settings_.dataDir);
-        analyticsFile_.Open((std::filesystem::path(settings_.dataDir) / "analytics.jsonl").string());
+        analyticsFile_.Open(
+            (std::filesystem::path(settings_.dataDir) / "analytics.jsonl").string());
     }
     scene_ = std::make_unique<Scene>(*this);
     scene_->random().Seed(settings_.seed);
@@ -92,10 +104,16 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
 
-void Engine::UseAnalyticsClient(AnalyticsClient* client) { analytics_ = client ? client : &defaultAnalytics_; }
-void Engine::UseSocialClient(SocialClient* client) { social_ = client ? client : &defaultSocial_; }
+void Engine::UseAnalyticsClient(AnalyticsClient* client) {
+    analytics_ = client ? client : &defaultAnalytics_;
+}
+void Engine::UseSocialClient(SocialClient* client) {
+    social_ = client ? client : &defaultSocial_;
+}
 
 bool Engine::Boot() {
     bool ok = true;
@@ -114,7 +132,8 @@ bool Engine::Boot() {
         } else {
             for (size_t i = 0; i < j["scenes"].size(); ++i) {
                 if (!j["scenes"][i].is_string())
-                    errors.push_back("build.json: /scenes/" + std::to_string(i) + ": expected a scene name");
+                    errors.push_back("build.json: /scenes/" + std::to_string(i) +
+                                     ": expected a scene name");
                 else
                     buildList_.push_back(j["scenes"][i].get<std::string>());
             }
@@ -129,7 +148,8 @@ bool Engine::Boot() {
     return ok;
 }
 
-// --- scenes ---------------------------------------------------------------------------------------
+// --- scenes
+// ---------------------------------------------------------------------------------------
 
 void Engine::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
@@ -139,7 +159,9 @@ void Engine::LoadScene(int buildIndex) {
     pendingLoad_ = buildList_[buildIndex];
 }
 
-void Engine::LoadScene(std::string_view name) { pendingLoad_ = std::string(name); }
+void Engine::LoadScene(std::string_view name) {
+    pendingLoad_ = std::string(name);
+}
 
 bool Engine::LoadSceneNow(std::string_view name) {
     for (auto& s : systems_) s->SceneUnloading(*this);
@@ -163,11 +185,16 @@ void Engine::ApplyPendingLoad() {
     LoadSceneNow(name);
 }
 
-// --- the frame ------------------------------------------------------------------------------------
+// --- the frame
+// ------------------------------------------------------------------------------------
 
-void Engine::AddSystem(std::unique_ptr<FrameSystem> system) { systems_.push_back(std::move(system)); }
+void Engine::AddSystem(std::unique_ptr<FrameSystem> system) {
+    systems_.push_back(std::move(system));
+}
 
-void Engine::SetAppPaused(bool paused) { scene_->BroadcastAppPaused(paused); }
+void Engine::SetAppPaused(bool paused) {
+    scene_->BroadcastAppPaused(paused);
+}
 
 void Engine::RunPhysics() {
     scene_->RunFirstEnabled();
@@ -239,7 +266,8 @@ void Engine::Frame(float realSeconds) {
         PhaseTimer t(profile_, FramePhase::Render);
         for (auto& s : systems_) s->Render(*this);
     }
-    profile_.total = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    profile_.total =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
 }
 
 }  // namespace gf

@@ -9,12 +9,15 @@ SystemRegistry& SystemRegistry::Get() {
     return registry;
 }
 
-void SystemRegistry::Add(SystemFactory factory) { factories_.push_back(std::move(factory)); }
+void SystemRegistry::Add(SystemFactory factory) {
+    factories_.push_back(std::move(factory));
+}
 
 std::vector<SystemFactory> SystemRegistry::Sorted() const {
     std::vector<SystemFactory> sorted = factories_;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const SystemFactory& a, const SystemFactory& b) { return a.order < b.order; });
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [](const SystemFactory& a, const SystemFactory& b) { return a.order < b.order; });
     return sorted;
 }
 

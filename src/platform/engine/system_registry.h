@@ -46,10 +46,10 @@ inline constexpr int kOverlay = 1000;
 
 /// In a facility's source file: GF_REGISTER_SYSTEM(PhysicsSystem, system_order::kPhysics,
 /// [](Engine& e) { return std::make_unique<PhysicsSystem>(e); })
-#define GF_REGISTER_SYSTEM(Name, Order, Make)                                                \
-    namespace {                                                                              \
-    [[maybe_unused]] const bool gfSystemRegistered_##Name =                                  \
-        (::gf::SystemRegistry::Get().Add({Order, #Name, Make}), true);                       \
+#define GF_REGISTER_SYSTEM(Name, Order, Make)                          \
+    namespace {                                                        \
+    [[maybe_unused]] const bool gfSystemRegistered_##Name =            \
+        (::gf::SystemRegistry::Get().Add({Order, #Name, Make}), true); \
     }
 
 }  // namespace gf

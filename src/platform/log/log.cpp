@@ -66,9 +66,15 @@ void SetQuiet(bool quiet) {
     State().console->set_level(quiet ? spdlog::level::err : spdlog::level::trace);
 }
 
-const std::vector<std::string>& RecentErrors() { return State().errors; }
-size_t ErrorCount() { return State().errorCount; }
-const std::vector<std::string>& RecentInfo() { return State().info; }
+const std::vector<std::string>& RecentErrors() {
+    return State().errors;
+}
+size_t ErrorCount() {
+    return State().errorCount;
+}
+const std::vector<std::string>& RecentInfo() {
+    return State().info;
+}
 
 void ClearCaptured() {
     State().errors.clear();

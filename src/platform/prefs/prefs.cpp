@@ -10,7 +10,9 @@
 namespace gf {
 namespace fs = std::filesystem;
 
-Prefs::~Prefs() { Close(); }
+Prefs::~Prefs() {
+    Close();
+}
 
 void Prefs::Close() {
     if (upsert_) sqlite3_finalize(upsert_);
@@ -37,7 +39,8 @@ void Prefs::Open(const std::string& directory) {
 bool Prefs::OpenFile() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         Close();
-        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
         if (rc != SQLITE_OK) {
             Close();
             rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
@@ -62,11 +65,13 @@ bool Prefs::OpenFile() {
             sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
             sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
             if (sqlite3_exec(db_,
-                             "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                             "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER "
+                             "NOT NULL)",
                              nullptr, nullptr, &err) != SQLITE_OK) {
                 const std::string message = err ? err : "unknown error";
                 sqlite3_free(err);
-                if (sqlite3_db_readonly(db_, "main") == 1 || message.find("readonly") != std::string::npos) {
+                if (sqlite3_db_readonly(db_, "main") == 1 ||
+                    message.find("readonly") != std::string::npos) {
                     // A read-only store with no table yet: play on from memory.
                     ReportWriteFailure(message.c_str());
                     return true;
@@ -115,7 +120,8 @@ void Prefs::MoveAside(const std::string& reason) {
     // The journal files belong to the damaged store; a fresh one must not replay them.
     fs::remove(path_ + "-wal", ec);
     fs::remove(path_ + "-shm", ec);
-    log::Error("save store {} is damaged ({}); moved it to {} and started fresh", path_, reason, aside);
+    log::Error("save store {} is damaged ({}); moved it to {} and started fresh", path_, reason,
+               aside);
 }
 
 void Prefs::ReportWriteFailure(const char* what) {
@@ -130,7 +136,9 @@ int Prefs::GetInt(std::string_view key, int fallback) const {
     return it == values_.end() ? fallback : it->second;
 }
 
-bool Prefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Prefs::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void Prefs::SetInt(std::string_view key, int value) {
     auto it = values_.find(key);

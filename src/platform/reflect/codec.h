@@ -37,12 +37,15 @@ template <class E>
 struct EnumMembers;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumMembers<E>::members; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumMembers<E>::members;
+};
 
 template <>
 struct Codec<bool> {
     static bool Read(const Json& j, bool& out, ReadContext& ctx) {
-        if (!j.is_boolean()) return ctx.Error(std::string("expected a boolean, got ") += JsonKind(j)), false;
+        if (!j.is_boolean())
+            return ctx.Error(std::string("expected a boolean, got ") += JsonKind(j)), false;
         out = j.get<bool>();
         return true;
     }
@@ -78,7 +81,8 @@ struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, boo
 template <class F>
 struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static bool Read(const Json& j, F& out, ReadContext& ctx) {
-        if (!j.is_number()) return ctx.Error(std::string("expected a number, got ") += JsonKind(j)), false;
+        if (!j.is_number())
+            return ctx.Error(std::string("expected a number, got ") += JsonKind(j)), false;
         out = j.get<F>();
         return true;
     }
@@ -88,7 +92,8 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
 template <>
 struct Codec<std::string> {
     static bool Read(const Json& j, std::string& out, ReadContext& ctx) {
-        if (!j.is_string()) return ctx.Error(std::string("expected a string, got ") += JsonKind(j)), false;
+        if (!j.is_string())
+            return ctx.Error(std::string("expected a string, got ") += JsonKind(j)), false;
         out = j.get<std::string>();
         return true;
     }
@@ -170,7 +175,8 @@ struct Codec<E> {
 template <class T>
 struct Codec<std::vector<T>> {
     static bool Read(const Json& j, std::vector<T>& out, ReadContext& ctx) {
-        if (!j.is_array()) return ctx.Error(std::string("expected an array, got ") += JsonKind(j)), false;
+        if (!j.is_array())
+            return ctx.Error(std::string("expected an array, got ") += JsonKind(j)), false;
         out.clear();
         out.resize(j.size());
         bool ok = true;
@@ -201,7 +207,8 @@ struct Codec<Handle<T>> {
     static bool Read(const Json& j, Handle<T>& out, ReadContext& ctx) {
         out.reset();
         if (j.is_null()) return true;
-        if (!j.is_string()) return ctx.Error(std::string("expected a node path, got ") += JsonKind(j)), false;
+        if (!j.is_string())
+            return ctx.Error(std::string("expected a node path, got ") += JsonKind(j)), false;
         if (!ctx.requestNode) {
             ctx.Error("node references cannot be read here");
             return false;
@@ -213,7 +220,8 @@ struct Codec<Handle<T>> {
                 return {};
             } else {
                 T* component = node->GetComponent<T>();
-                if (!component) return "node \"" + node->Path() + "\" has no " + std::string(T::kTypeName);
+                if (!component)
+                    return "node \"" + node->Path() + "\" has no " + std::string(T::kTypeName);
                 *target = component;
                 return {};
             }
@@ -232,12 +240,15 @@ struct Codec<Handle<T>> {
 
 /// A data asset, written as its content path ("GameData/InteractableObjectDataBase").
 template <class T>
-    requires requires(T* t) { t->assetPath; }
+requires requires(T* t) {
+    t->assetPath;
+}
 struct Codec<T*> {
     static bool Read(const Json& j, T*& out, ReadContext& ctx) {
         out = nullptr;
         if (j.is_null()) return true;
-        if (!j.is_string()) return ctx.Error(std::string("expected an asset path, got ") += JsonKind(j)), false;
+        if (!j.is_string())
+            return ctx.Error(std::string("expected an asset path, got ") += JsonKind(j)), false;
         if (!ctx.loadAsset) return ctx.Error("assets cannot be read here"), false;
         std::string error;
         Reflected* asset = ctx.loadAsset(j.get<std::string>(), error);
@@ -259,7 +270,8 @@ struct Codec<const Template*> {
     static bool Read(const Json& j, const Template*& out, ReadContext& ctx) {
         out = nullptr;
         if (j.is_null()) return true;
-        if (!j.is_string()) return ctx.Error(std::string("expected a template path, got ") += JsonKind(j)), false;
+        if (!j.is_string())
+            return ctx.Error(std::string("expected a template path, got ") += JsonKind(j)), false;
         if (!ctx.loadTemplate) return ctx.Error("templates cannot be read here"), false;
         std::string error;
         out = ctx.loadTemplate(j.get<std::string>(), error);

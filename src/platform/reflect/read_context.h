@@ -33,7 +33,8 @@ public:
     bool HasErrors() const { return !errors_.empty(); }
 
     /// Loads a node template by its content path; nullptr with `error` filled on failure.
-    using TemplateLoader = std::function<const Template*(std::string_view templatePath, std::string& error)>;
+    using TemplateLoader =
+        std::function<const Template*(std::string_view templatePath, std::string& error)>;
 
     NodeRequest requestNode;
     AssetLoader loadAsset;

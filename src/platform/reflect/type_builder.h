@@ -57,12 +57,14 @@ public:
 
     /// An event; inspected and queried as the number of times it was raised.
     template <class E>
-        requires requires(const E& e) { e.RaiseCount(); }
+    requires requires(const E& e) { e.RaiseCount(); }
     TypeBuilder& Signal(std::string name, E T::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.setting = false;
-        f.write = [member](const Reflected& r) -> Json { return (static_cast<const T&>(r).*member).RaiseCount(); };
+        f.write = [member](const Reflected& r) -> Json {
+            return (static_cast<const T&>(r).*member).RaiseCount();
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -70,11 +72,13 @@ public:
     /// An operation the test driver, the overlay and animation events can call by name.
     template <class R, class... A>
     TypeBuilder& Op(std::string name, R (T::*method)(A...)) {
-        return AddOp<R, A...>(std::move(name), [method](T& t, A... a) -> R { return (t.*method)(a...); });
+        return AddOp<R, A...>(std::move(name),
+                              [method](T& t, A... a) -> R { return (t.*method)(a...); });
     }
     template <class R, class... A>
     TypeBuilder& Op(std::string name, R (T::*method)(A...) const) {
-        return AddOp<R, A...>(std::move(name), [method](T& t, A... a) -> R { return (t.*method)(a...); });
+        return AddOp<R, A...>(std::move(name),
+                              [method](T& t, A... a) -> R { return (t.*method)(a...); });
     }
 
     /// The fields and operations that a base class declares for itself.
@@ -107,7 +111,8 @@ private:
         op.name = std::move(name);
         op.arity = sizeof...(A);
         op.call = [call](Reflected& r, const Json& args, ReadContext& ctx) -> OpResult {
-            return Invoke<R, A...>(static_cast<T&>(r), call, args, ctx, std::index_sequence_for<A...>{});
+            return Invoke<R, A...>(static_cast<T&>(r), call, args, ctx,
+                                   std::index_sequence_for<A...>{});
         };
         info_.ops.push_back(std::move(op));
         return *this;
@@ -126,7 +131,9 @@ private:
         }
         std::tuple<std::decay_t<A>...> values{};
         bool ok = true;
-        auto at = [&](size_t i) -> const Json& { return args.is_array() ? args[i] : args; };
+        [[maybe_unused]] auto at = [&](size_t i) -> const Json& {
+            return args.is_array() ? args[i] : args;
+        };
         ((ok = ok && ReadArg(at(I), std::get<I>(values), ctx, I)), ...);
         if (!ok) {
             result.ok = false;
@@ -157,7 +164,8 @@ template <class T>
 uint32_t HooksOf() {
     uint32_t hooks = 0;
     if constexpr (std::is_base_of_v<Component, T>) {
-        if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) hooks |= kHookFrame;
+        if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>)
+            hooks |= kHookFrame;
         if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>)
             hooks |= kHookLateFrame;
         if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
@@ -175,7 +183,7 @@ TypeInfo* BuildTypeInfo() {
     info->hooks = HooksOf<T>();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info->create = [] { return std::unique_ptr<Reflected>(new T()); };
-    if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
         TypeBuilder<T> builder(*info);
         T::Describe(builder);
     }
@@ -191,11 +199,11 @@ const TypeInfo& TypeOf() {
 }
 
 /// In the type's source file: defines its TypeInfo and adds it to the registry by name.
-#define GF_REGISTER(T)                                                                   \
-    template const ::gf::TypeInfo& ::gf::TypeOf<T>();                                    \
-    namespace {                                                                          \
-    [[maybe_unused]] const bool gfRegistered_##T =                                       \
-        (::gf::TypeRegistry::Get().Add(&::gf::TypeOf<T>()), true);                       \
+#define GF_REGISTER(T)                                             \
+    template const ::gf::TypeInfo& ::gf::TypeOf<T>();              \
+    namespace {                                                    \
+    [[maybe_unused]] const bool gfRegistered_##T =                 \
+        (::gf::TypeRegistry::Get().Add(&::gf::TypeOf<T>()), true); \
     }
 
 }  // namespace gf

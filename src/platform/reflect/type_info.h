@@ -89,6 +89,8 @@ private:
 #define GF_TYPE(T)                                    \
 public:                                               \
     static constexpr std::string_view kTypeName = #T; \
-    const ::gf::TypeInfo& typeInfo() const override { return ::gf::TypeOf<T>(); }
+    const ::gf::TypeInfo& typeInfo() const override { \
+        return ::gf::TypeOf<T>();                     \
+    }
 
 }  // namespace gf

@@ -15,7 +15,8 @@ namespace {
 
 // Content paths are relative names inside the content folder; nothing may climb out of it.
 bool SafeContentPath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
+        return false;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
@@ -72,13 +73,16 @@ Asset* Resources::LoadAsset(std::string_view path, std::string& error) {
     nlohmann::json j;
     if (!ReadJson(file, j, error)) return fail(error);
     ReadContext ctx(file);
-    ctx.loadAsset = [this](std::string_view p, std::string& e) -> Reflected* { return LoadAsset(p, e); };
+    ctx.loadAsset = [this](std::string_view p, std::string& e) -> Reflected* {
+        return LoadAsset(p, e);
+    };
     ctx.loadTemplate = [this](std::string_view p, std::string& e) { return LoadTemplate(p, e); };
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
         return fail(file + ": /type: an asset names its type as a string");
     const std::string typeName = j["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
-    if (!type || !type->isAsset || !type->create) return fail(file + ": /type: no asset type \"" + typeName + "\"");
+    if (!type || !type->isAsset || !type->create)
+        return fail(file + ": /type: no asset type \"" + typeName + "\"");
 
     std::unique_ptr<Reflected> created = type->create();
     std::unique_ptr<Asset> asset(static_cast<Asset*>(created.release()));

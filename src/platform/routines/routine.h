@@ -98,7 +98,9 @@ struct WaitRealSeconds {
 
 /// Resumes in the next frame's routine phase.
 struct NextFrame {
-    detail::WaitAwaiter operator co_await() const { return {{WaitKind::NextFrame, 0, nullptr, nullptr}}; }
+    detail::WaitAwaiter operator co_await() const {
+        return {{WaitKind::NextFrame, 0, nullptr, nullptr}};
+    }
 };
 
 /// Resumes after the next physics step.

@@ -83,11 +83,16 @@ bool RoutineScheduler::Ready(const Slot& slot, const Time& time) const {
     if (slot.suspendedFrame == time.frameCount) return false;
     const RoutineWait& wait = slot.handle.promise().wait;
     switch (wait.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameSeconds: return time.time >= wait.seconds;
-        case WaitKind::RealSeconds: return time.unscaledTime >= wait.seconds;
-        case WaitKind::Condition: return wait.condition(wait.conditionContext);
-        case WaitKind::PhysicsStep: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameSeconds:
+            return time.time >= wait.seconds;
+        case WaitKind::RealSeconds:
+            return time.unscaledTime >= wait.seconds;
+        case WaitKind::Condition:
+            return wait.condition(wait.conditionContext);
+        case WaitKind::PhysicsStep:
+            return false;
     }
     return false;
 }

@@ -8,10 +8,18 @@ namespace gf {
 
 Component::~Component() = default;
 
-Scene& Component::scene() const { return node_->scene(); }
-Engine& Component::engine() const { return node_->scene().engine(); }
-const Time& Component::time() const { return engine().time(); }
-Random& Component::random() const { return node_->scene().random(); }
+Scene& Component::scene() const {
+    return node_->scene();
+}
+Engine& Component::engine() const {
+    return node_->scene().engine();
+}
+const Time& Component::time() const {
+    return engine().time();
+}
+Random& Component::random() const {
+    return node_->scene().random();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -32,9 +40,13 @@ RoutineId Component::StartRoutine(Routine routine) {
     return scene().routines().Start(std::move(routine), id(), time());
 }
 
-void Component::StopRoutine(RoutineId id) { scene().routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    scene().routines().Stop(id);
+}
 
-void Component::StopAllRoutines() { scene().routines().StopAll(id()); }
+void Component::StopAllRoutines() {
+    scene().routines().StopAll(id());
+}
 
 uint64_t Component::CallLater(float seconds, std::function<void()> fn, bool realTime) {
     const Time& t = time();
@@ -42,9 +54,13 @@ uint64_t Component::CallLater(float seconds, std::function<void()> fn, bool real
     return scene().delayedCalls().Schedule(id(), now + seconds, realTime, std::move(fn));
 }
 
-void Component::CancelCall(uint64_t callId) { scene().delayedCalls().Cancel(callId); }
+void Component::CancelCall(uint64_t callId) {
+    scene().delayedCalls().Cancel(callId);
+}
 
-void Component::CancelAllCalls() { scene().delayedCalls().CancelAll(id()); }
+void Component::CancelAllCalls() {
+    scene().delayedCalls().CancelAll(id());
+}
 
 void Component::Destroy() {
     if (node_) node_->scene().QueueDestroy(this);

@@ -80,10 +80,10 @@ private:
 
     Node* node_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;         // OnCreated has run
+    bool created_ = false;  // OnCreated has run
     bool firstEnabledDone_ = false;
     bool firstEnabledQueued_ = false;
-    bool live_ = false;            // currently counted as active and enabled (OnEnabled ran)
+    bool live_ = false;  // currently counted as active and enabled (OnEnabled ran)
     bool destroyPending_ = false;
     uint32_t listIndex_[3] = {~0u, ~0u, ~0u};  // position on the per-phase hook lists
 };

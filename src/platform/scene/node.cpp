@@ -40,7 +40,8 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
         scene_->roots_.push_back(this);
     if (keepWorldPose) {
         const Vec3 parentScale = parent ? parent->lossyScale() : Vec3(1.0f);
-        localScale_ = worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) * glm::sign(parentScale);
+        localScale_ =
+            worldScale / glm::max(glm::abs(parentScale), Vec3(1e-6f)) * glm::sign(parentScale);
         localRotation_ = parent ? glm::inverse(parent->rotation()) * worldRotation : worldRotation;
         localPosition_ = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
     }
@@ -119,7 +120,9 @@ const Mat4& Node::localToWorld() const {
     return localToWorld_;
 }
 
-Vec3 Node::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Node::position() const {
+    return Vec3(localToWorld()[3]);
+}
 
 Quat Node::rotation() const {
     UpdateWorld();
@@ -145,7 +148,9 @@ void Node::SetPositionAndRotation(Vec3 world, Quat rotation) {
     SetRotation(rotation);
 }
 
-Vec3 Node::TransformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+Vec3 Node::TransformPoint(Vec3 local) const {
+    return Vec3(localToWorld() * Vec4(local, 1.0f));
+}
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
     return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));
@@ -173,6 +178,8 @@ Component* Node::GetComponent(const TypeInfo& type) const {
     return nullptr;
 }
 
-void Node::Destroy() { scene_->QueueDestroy(this); }
+void Node::Destroy() {
+    scene_->QueueDestroy(this);
+}
 
 }  // namespace gf

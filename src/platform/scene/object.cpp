@@ -45,7 +45,9 @@ ObjectTable& Table() {
 
 Object::Object() : id_(Table().Acquire(this)) {}
 
-Object::~Object() { Table().Release(id_); }
+Object::~Object() {
+    Table().Release(id_);
+}
 
 Object* Object::Resolve(ObjectId id) {
     const ObjectTable& table = Table();

@@ -64,7 +64,8 @@ ObjectId& Scene::SingletonSlot(uint32_t typeSlot) {
     return singletons_[typeSlot];
 }
 
-// --- life cycle -----------------------------------------------------------------------------------
+// --- life cycle
+// -----------------------------------------------------------------------------------
 
 void Scene::OnAttached(Component* c) {
     const uint32_t hooks = c->typeInfo().hooks;
@@ -181,9 +182,15 @@ void Scene::RunList(List list, void (Component::*hook)()) {
     }
 }
 
-void Scene::RunPhysicsSteps() { RunList(kPhysicsList, &Component::OnPhysicsStep); }
-void Scene::RunFrameSteps() { RunList(kFrameList, &Component::OnFrame); }
-void Scene::RunLateFrameSteps() { RunList(kLateList, &Component::OnLateFrame); }
+void Scene::RunPhysicsSteps() {
+    RunList(kPhysicsList, &Component::OnPhysicsStep);
+}
+void Scene::RunFrameSteps() {
+    RunList(kFrameList, &Component::OnFrame);
+}
+void Scene::RunLateFrameSteps() {
+    RunList(kLateList, &Component::OnLateFrame);
+}
 
 void Scene::BroadcastAppPaused(bool paused) {
     for (size_t i = 0; i < nodes_.size(); ++i) {
@@ -196,7 +203,8 @@ void Scene::BroadcastAppPaused(bool paused) {
     }
 }
 
-// --- destruction ----------------------------------------------------------------------------------
+// --- destruction
+// ----------------------------------------------------------------------------------
 
 void Scene::QueueDestroy(Node* node) {
     if (node->destroyPending_) return;
@@ -275,10 +283,9 @@ void Scene::DestroyAllExceptSurvivors() {
     for (Node* root : std::vector<Node*>(roots_))
         if (!root->survivesLoads_) QueueDestroy(root);
     FlushDestroyed();
-    firstEnabledQueue_.erase(
-        std::remove_if(firstEnabledQueue_.begin(), firstEnabledQueue_.end(),
-                       [](const Handle<Component>& h) { return !h; }),
-        firstEnabledQueue_.end());
+    firstEnabledQueue_.erase(std::remove_if(firstEnabledQueue_.begin(), firstEnabledQueue_.end(),
+                                            [](const Handle<Component>& h) { return !h; }),
+                             firstEnabledQueue_.end());
 }
 
 void Scene::Unlink(Node* node) {
