@@ -17,11 +17,7 @@ void AnalyticsTracker::Describe(TypeBuilder<AnalyticsTracker>& t) {
 GF_REGISTER(AnalyticsTracker)
 
 void AnalyticsTracker::OnCreated() {
-    if (!Register(this)) {
-        node()->Destroy();
-        return;
-    }
-    node()->MarkSurvivesLoads();
+    RegisterForTheApp(this);
 }
 
 std::string AnalyticsTracker::ProgressionName(int32_t stage, int32_t loop) {

@@ -19,11 +19,7 @@ void LevelLoader::Describe(TypeBuilder<LevelLoader>& t) {
 GF_REGISTER(LevelLoader)
 
 void LevelLoader::OnCreated() {
-    if (!Register(this)) {
-        node()->Destroy();
-        return;
-    }
-    node()->MarkSurvivesLoads();
+    RegisterForTheApp(this);
 }
 
 void LevelLoader::OnFirstEnabled() {

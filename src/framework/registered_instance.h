@@ -3,6 +3,7 @@
 // demand, so Instance() may be nullptr and callers check it.
 #pragma once
 
+#include "platform/scene/node.h"
 #include "platform/scene/object.h"
 
 namespace gf {
@@ -21,6 +22,17 @@ protected:
         T* current = Instance();
         if (current && current != self) return false;
         instance_ = self;
+        return true;
+    }
+
+    /// The creation step of an app-wide component: the first live one becomes the instance and
+    /// survives scene loads; a later copy destroys its own node. True for the instance.
+    static bool RegisterForTheApp(T* self) {
+        if (!Register(self)) {
+            self->node()->Destroy();
+            return false;
+        }
+        self->node()->MarkSurvivesLoads();
         return true;
     }
 

@@ -27,16 +27,12 @@ void SaveData::Describe(TypeBuilder<SaveData>& t) {
 GF_REGISTER(SaveData)
 
 void SaveData::OnCreated() {
-    if (!Register(this)) {
-        node()->Destroy();
-        return;
-    }
+    if (!RegisterForTheApp(this)) return;
     _levelsCount = engine().sceneCount();
     SettingPrefDictionary = {{Setting::Joystick, "JoystickState"},
                              {Setting::Vibration, "VibrationState"},
                              {Setting::Sound, "SoundState"}};
     FirstPlayInitialisation();
-    node()->MarkSurvivesLoads();
 }
 
 void SaveData::FirstPlayInitialisation() {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "analytics/analytics_tracker.h"
 #include "analytics/social_app_tracker.h"
@@ -36,6 +41,36 @@ TEST(AnalyticsTest, ResumingBeforeTheSocialClientIsReadySendsOneActivationOnceIt
     game.engine().SetAppPaused(true);
     game.engine().SetAppPaused(false);
     EXPECT_EQ(game.social.activations, 2);  // ready now: at once
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+TEST(AnalyticsFileTest, TheDefaultClientsAppendJsonLinesWithATimeStamp) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("gf-analytics-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    {
+        test::SceneFixture f(test::GameFixture::Settings(dir.string()));
+        f.engine().LoadSceneNow("boot");
+        f.Frames(3);
+        f.engine().SetAppPaused(true);
+        f.engine().SetAppPaused(false);
+    }
+    std::ifstream in(dir / "analytics.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2]["service"], "analytics");
+    EXPECT_EQ(lines[2]["status"], "start");
+    EXPECT_EQ(lines[2]["name"], "Level_1 Loop0");
+    EXPECT_EQ(lines[3]["service"], "social");
+    EXPECT_EQ(lines[3]["event"], "activate");
+    for (const auto& l : lines) EXPECT_TRUE(l["time"].is_number_integer());
+    fs::remove_all(dir);
 }
 
 }  // namespace
