@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "probe_component.h"
 #include "scene_fixture.h"
@@ -110,6 +111,18 @@ TEST_F(RoutinesTest, NoRoutineOutlivesItsOwnerOrItsOwnersActivation) {
     EXPECT_FALSE(destroyedWithOwner);  // only at the end of the frame
     f.Frames(1);
     EXPECT_TRUE(destroyedWithOwner);
+}
+
+TEST_F(RoutinesTest, ARoutineCannotStartOnAnInactiveNode) {
+    int count = 0;
+    owner->node()->SetActive(false);
+    const size_t errors = log::ErrorCount();
+    EXPECT_FALSE(owner->StartRoutine(Frames(&count)));
+    EXPECT_EQ(count, 0);  // its body never ran
+    f.Frames(2);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(log::ErrorCount(), errors + 1);
+    EXPECT_EQ(f.scene().routines().LiveCount(), 0u);
 }
 
 TEST_F(RoutinesTest, ARoutineMayStopItselfAndItsOwner) {

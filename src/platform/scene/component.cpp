@@ -1,6 +1,7 @@
 #include "platform/scene/component.h"
 
 #include "platform/engine/engine.h"
+#include "platform/log/log.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene.h"
 
@@ -37,6 +38,11 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
+    // Switching a node off stops its routines; one started while it is off would never stop.
+    if (!node_->activeInHierarchy() || destroyPending_) {
+        log::Error("{} on {}: a routine cannot start while the node is inactive", typeInfo().name, node_->Path());
+        return {};
+    }
     return scene().routines().Start(std::move(routine), id(), time());
 }
 
