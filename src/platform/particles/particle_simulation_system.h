@@ -1,0 +1,43 @@
+// Steps every enabled ParticleSystem and TrailRenderer once a frame, in the Tweens phase after
+// the tween system (so effects see where tweens and late-frame steps put their nodes), on
+// scaled game time. Particle hits are told to the effects' nodes during that step.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/engine/frame_system.h"
+
+namespace gf {
+
+class Engine;
+class ParticleCollisionWorld;
+class ParticleSystem;
+class TrailRenderer;
+
+class ParticleSimulationSystem final : public FrameSystem {
+public:
+    explicit ParticleSimulationSystem(Engine& engine);
+    const char* name() const override { return "Particles"; }
+    void Tweens(Engine& engine) override;
+
+    /// The world particles collide with (the physics facility sets itself here); null: none.
+    /// Not owned; clear it before the world dies.
+    void SetCollisionWorld(const ParticleCollisionWorld* world) { world_ = world; }
+    const ParticleCollisionWorld* collisionWorld() const { return world_; }
+
+    void Add(ParticleSystem* effect);
+    void Remove(ParticleSystem* effect);
+    void Add(TrailRenderer* trail);
+    void Remove(TrailRenderer* trail);
+    /// Live particles over every enabled effect.
+    size_t liveParticles() const;
+
+private:
+    const ParticleCollisionWorld* world_ = nullptr;
+    std::vector<ParticleSystem*> effects_;
+    std::vector<TrailRenderer*> trails_;
+    bool iterating_ = false;
+};
+
+}  // namespace gf
