@@ -128,6 +128,8 @@ void PhysicsWorld::SetGravity(Vec3 g) {
         if (b->body && !b->kinematic && b->gravity) b->body->setGravity(ToBt(g));
 }
 
+void PhysicsWorld::SyncTransforms() { impl_->Sync(0.0f); }
+
 PhysicsStats PhysicsWorld::stats() const {
     PhysicsStats s = impl_->stats;
     s.colliders = static_cast<int>(impl_->colliders.size());
@@ -201,7 +203,9 @@ void PhysicsWorldImpl::BuildShape(ColliderState& s) {
             bool valid = triangles > 0;
             for (uint32_t i : idx) valid = valid && i < verts.size();
             if (!valid) {
-                log::Error("{}: MeshCollider has no usable triangles ({} vertices, {} indices); it collides with nothing",
+                // An empty mesh is simply nothing yet; broken indices deserve a line.
+                if (!verts.empty() || !idx.empty())
+                    log::Error("{}: MeshCollider has no usable triangles ({} vertices, {} indices); it collides with nothing",
                            s.owner->node()->Path(), verts.size(), idx.size());
                 return;
             }
@@ -501,7 +505,7 @@ void PhysicsWorldImpl::Sync(float dt) {
             b->motion->setWorldTransform(t);
             body.activate(true);
         }
-        if (body.isActive() && (rb.drag > 0.0f || rb.angularDrag > 0.0f)) {
+        if (dt > 0.0f && body.isActive() && (rb.drag > 0.0f || rb.angularDrag > 0.0f)) {
             body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + std::max(rb.drag, 0.0f) * dt)));
             body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + std::max(rb.angularDrag, 0.0f) * dt)));
         }

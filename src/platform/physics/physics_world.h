@@ -76,6 +76,10 @@ public:
                     float maxDistance = kUnlimited, uint32_t mask = kAllLayers,
                     QueryTriggers triggers = QueryTriggers::Include) const;
 
+    /// Applies every transform, layer, shape and trigger edit now instead of at the next step,
+    /// for queries that must see a collider moved or resized this frame.
+    void SyncTransforms();
+
     /// Casts run to this distance when asked for no limit.
     static constexpr float kUnlimitedCastDistance = 10000.0f;
 
