@@ -27,7 +27,7 @@ bool Valid(const TouchPair& p, Collider*& a, Collider*& b) {
 bool DynamicBody(const ColliderState& s) { return s.body && !s.body->kinematic; }
 
 Vec3 BodyVelocity(const ColliderState& s) {
-    return s.body && s.body->body ? ToVec3(s.body->body->getLinearVelocity()) : Vec3(0.0f);
+    return s.body ? s.body->velocityBefore : Vec3(0.0f);
 }
 
 Collision Mirror(const Collision& c, Collider* self, Collider* other) {

@@ -495,6 +495,7 @@ void PhysicsWorldImpl::Sync(float dt) {
                 b->pose = m;
                 b->motion->setWorldTransform(PoseOf(m));
             }
+            b->velocityBefore = ToVec3(body.getLinearVelocity());
             continue;
         }
         if (m != b->pose) {  // moved by its transform: a teleport
@@ -509,6 +510,7 @@ void PhysicsWorldImpl::Sync(float dt) {
             body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + std::max(rb.drag, 0.0f) * dt)));
             body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + std::max(rb.angularDrag, 0.0f) * dt)));
         }
+        b->velocityBefore = ToVec3(body.getLinearVelocity());
     }
 }
 

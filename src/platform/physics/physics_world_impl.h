@@ -69,6 +69,7 @@ struct BodyState {
     int layer = 0;
     bool dirty = false;  // compound membership or a child shape changed
     Mat4 pose{0.0f};     // node matrix last synced or written
+    Vec3 velocityBefore{0.0f};  // at the start of the step: what a contact's impact speed uses
     std::vector<ColliderState*> children;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btDefaultMotionState> motion;
