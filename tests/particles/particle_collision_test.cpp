@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "hit_recorder.h"
 #include "platform/engine/engine.h"
 #include "platform/particles/particle_simulation_system.h"
 #include "platform/particles/particle_system.h"
@@ -24,22 +25,6 @@ public:
 };
 GF_REGISTER(ShapeCollider)
 
-/// Records every hit report the effect's node receives.
-class HitRecorder final : public Component {
-    GF_TYPE(HitRecorder)
-
-public:
-    struct Report {
-        uint64_t frame;
-        Node* collider;
-        std::vector<ParticleCollisionEvent> events;
-    };
-    std::vector<Report> reports;
-    void OnParticleHit(const ParticleHit& hit) override {
-        reports.push_back(
-            {time().frameCount, hit.colliderNode, {hit.events.begin(), hit.events.end()}});
-    }
-};
 GF_REGISTER(HitRecorder)
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/engine/system_registry.h"
 #include "platform/particles/particle_system.h"
 #include "platform/particles/trail_renderer.h"
+#include "platform/physics/physics_world.h"
 
 namespace gf {
 
@@ -55,6 +56,11 @@ size_t ParticleSimulationSystem::liveParticles() const {
 
 void ParticleSimulationSystem::Tweens(Engine& engine) {
     const float dt = engine.time().deltaTime;
+    if (!worldChosen_) {
+        // Systems are all made before the first frame, so the physics world is found here.
+        physics_.SetPhysics(engine.GetSystem<PhysicsWorld>());
+        world_ = &physics_;
+    }
     iterating_ = true;
     for (size_t i = 0; i < effects_.size(); ++i)
         if (ParticleSystem* e = effects_[i]; e && e->isActiveAndEnabled()) e->Simulate(dt, world_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/frame_system.h"
+#include "platform/particles/physics_particle_world.h"
 
 namespace gf {
 
@@ -21,9 +22,14 @@ public:
     const char* name() const override { return "Particles"; }
     void Tweens(Engine& engine) override;
 
-    /// The world particles collide with (the physics facility sets itself here); null: none.
-    /// Not owned; clear it before the world dies.
-    void SetCollisionWorld(const ParticleCollisionWorld* world) { world_ = world; }
+    /// The world particles collide with: by default the engine's physics world (its casts);
+    /// another one (not owned, cleared before it dies) replaces it, null turns collision off.
+    void SetCollisionWorld(const ParticleCollisionWorld* world) {
+        world_ = world;
+        worldChosen_ = true;
+    }
+    /// Back to the engine's physics world.
+    void UsePhysicsWorld() { worldChosen_ = false; }
     const ParticleCollisionWorld* collisionWorld() const { return world_; }
 
     void Add(ParticleSystem* effect);
@@ -35,6 +41,8 @@ public:
 
 private:
     const ParticleCollisionWorld* world_ = nullptr;
+    bool worldChosen_ = false;
+    PhysicsParticleWorld physics_;
     std::vector<ParticleSystem*> effects_;
     std::vector<TrailRenderer*> trails_;
     bool iterating_ = false;
