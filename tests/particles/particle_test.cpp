@@ -5,6 +5,8 @@
 #include "platform/particles/line_renderer.h"
 #include "platform/particles/particle_system.h"
 #include "platform/particles/trail_renderer.h"
+#include "platform/reflect/read_context.h"
+#include "platform/reflect/type_info.h"
 #include "scene_fixture.h"
 
 namespace gf {
@@ -217,6 +219,47 @@ TEST(Lines, PointsInWorldOrLocalSpace) {
     line->startWidth = 1.0f;
     line->endWidth = 0.0f;
     EXPECT_FLOAT_EQ(line->WidthAt(0.25f), 0.75f);
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+TEST(ParticleContent, SettingsReadFromFieldsAndErrorsNameTheField) {
+    test::SceneFixture f;
+    auto* fx = f.Spawn("Fx")->AddComponent<ParticleSystem>();
+    const TypeInfo& type = fx->typeInfo();
+    ReadContext ctx("templates/fx/hit.json");
+    const FieldInfo* main = type.FindField("main");
+    const FieldInfo* emission = type.FindField("emission");
+    const FieldInfo* collision = type.FindField("collision");
+    ASSERT_TRUE(main && emission && collision);
+    ASSERT_TRUE(main->read(
+        *fx, nlohmann::json::parse(R"({"duration": 1, "looping": false, "startSpeed": [2, 4],
+        "startColor": [1, 0, 0, 1], "simulationSpace": "World"})"),
+        ctx));
+    ASSERT_TRUE(emission->read(
+        *fx, nlohmann::json::parse(R"({"rateOverTime": 0, "bursts": [{"time": 0, "count": 30}]})"),
+        ctx));
+    ASSERT_TRUE(collision->read(
+        *fx, nlohmann::json::parse(R"({"enabled": true, "collidesWith": ["Enemy"]})"), ctx));
+    EXPECT_FALSE(fx->main.looping);
+    EXPECT_EQ(fx->main.startSpeed.max, 4.0f);
+    EXPECT_EQ(fx->main.simulationSpace, SimulationSpace::World);
+    ASSERT_EQ(fx->emission.bursts.size(), 1u);
+    EXPECT_EQ(fx->emission.bursts[0].count, 30);
+    EXPECT_EQ(fx->emission.bursts[0].cycles, 1) << "absent members keep their defaults";
+    EXPECT_FALSE(main->read(*fx, nlohmann::json::parse(R"({"startSped": 3})"), ctx));
+    EXPECT_FALSE(main->read(*fx, nlohmann::json::parse(R"({"startSpeed": [5, 1]})"), ctx));
+    ASSERT_EQ(ctx.errors().size(), 2u);
+    EXPECT_NE(ctx.errors()[0].find("templates/fx/hit.json: /startSped: unknown key"),
+              std::string::npos)
+        << ctx.errors()[0];
+    EXPECT_NE(ctx.errors()[1].find("/startSpeed: a range's max is below its min"),
+              std::string::npos)
+        << ctx.errors()[1];
 }
 
 }  // namespace
