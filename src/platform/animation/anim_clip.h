@@ -31,8 +31,9 @@ struct ClipTrack {
     Quat SampleRotation(float time) const;
 };
 
-/// At `time` seconds into the clip, calls the operation `function` on the animated node's
-/// components that have one; `args` is [] or a one-element array (int, float or string).
+/// At `time` seconds into the clip, calls the operation `function` on every component of the
+/// animated node that declares it (enabled or not, as long as it is not destroyed); `args` is
+/// [] or a one-element array (int, float or string), passed when the operation takes one.
 struct ClipEvent {
     float time = 0.0f;
     std::string function;
