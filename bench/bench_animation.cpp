@@ -22,6 +22,13 @@
 namespace gf {
 namespace {
 
+/// "Part3": appended rather than `"Part" + to_string`, which GCC 12 warns about at -O3.
+std::string Numbered(const char* stem, int n) {
+    std::string s(stem);
+    s += std::to_string(n);
+    return s;
+}
+
 std::unique_ptr<Engine> MakeEngine() {
     EngineSettings s;
     s.fixedFrameTime = 1.0f / 60.0f;
@@ -37,7 +44,7 @@ std::string RigController() {
     for (const char* clip : {"Walk", "Run", "Attack"}) {
         nlohmann::json tracks = nlohmann::json::array();
         for (int part = 0; part < 10; ++part) {
-            const std::string path = "Part" + std::to_string(part);
+            const std::string path = Numbered("Part", part);
             if (part % 2 == 0)
                 tracks.push_back(
                     {{"path", path},
@@ -96,8 +103,8 @@ void BM_Animators300x10Tracks(benchmark::State& state) {
         AnimController::FromJson(nlohmann::json::parse(RigController()), "bench", errors));
     std::vector<Animator*> animators;
     for (int i = 0; i < 300; ++i) {
-        Node* n = engine->scene().CreateNode("Model" + std::to_string(i));
-        for (int p = 0; p < 10; ++p) engine->scene().CreateNode("Part" + std::to_string(p), n);
+        Node* n = engine->scene().CreateNode(Numbered("Model", i));
+        for (int p = 0; p < 10; ++p) engine->scene().CreateNode(Numbered("Part", p), n);
         n->AddComponent<StepCounter>();
         auto* a = n->AddComponent<Animator>();
         a->SetController(controller);
@@ -130,7 +137,7 @@ void BM_Tweens2000Live(benchmark::State& state) {
     tweens.Reserve(2048);
     std::vector<float> values(500);
     for (int i = 0; i < 1500; ++i) {
-        Node* n = engine->scene().CreateNode("T" + std::to_string(i));
+        Node* n = engine->scene().CreateNode(Numbered("T", i));
         const Ease ease = static_cast<Ease>(i % 31);
         switch (i % 3) {
             case 0:
@@ -179,7 +186,7 @@ void BM_Particles5000WithCollision(benchmark::State& state) {
     floor->AddComponent<BoxCollider>()->size = Vec3(200, 1, 200);
     std::vector<ParticleSystem*> effects;
     for (int i = 0; i < 10; ++i) {
-        Node* n = scene.CreateNode("Fountain" + std::to_string(i));
+        Node* n = scene.CreateNode(Numbered("Fountain", i));
         n->SetPosition({(i % 5) * 8.0f, 2.0f, (i / 5) * 8.0f});
         n->SetRotation(EulerDegrees({-80, 0, 0}));  // up, so they fall back on the ground
         n->AddComponent<HitCounter>();
