@@ -161,6 +161,21 @@ TEST(StateMachine, SwappingControllersKeepsSharedParameters) {
     EXPECT_FLOAT_EQ(m.anim->GetFloat("yValue"), 0.75f) << "and back again";
 }
 
+TEST(StateMachine, SwitchedOffAndOnStartsOverUnlessAskedToKeepItsState) {
+    for (bool keep : {false, true}) {
+        Machine m;
+        m.anim->keepStateOnDisable = keep;
+        m.anim->SetBool("Stun", true);
+        m.Frames(1);
+        ASSERT_TRUE(m.anim->IsInState("Stun"));
+        m.anim->node()->SetActive(false);
+        m.Frames(1);
+        m.anim->node()->SetActive(true);
+        EXPECT_EQ(m.anim->IsInState("Idle"), !keep);
+        EXPECT_EQ(m.anim->GetBool("Stun"), keep);
+    }
+}
+
 TEST(StateMachine, PlayJumpsToANamedState) {
     Machine m;
     EXPECT_TRUE(m.anim->Play("Run", 0.5f));

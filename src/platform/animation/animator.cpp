@@ -15,6 +15,7 @@ namespace gf {
 void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controllerPath);
     t.Field("speed", &Animator::speed);
+    t.Field("keepStateOnDisable", &Animator::keepStateOnDisable);
     t.State("state", &Animator::currentStateName);
     t.Op("Play", &Animator::OpPlay);
     t.Op("SetTrigger", &Animator::OpSetTrigger);
@@ -32,12 +33,30 @@ Animator::~Animator() {
 void Animator::OnEnabled() {
     system_ = engine().GetSystem<AnimationSystem>();
     if (system_) system_->Add(this);
-    if (!controller_ && !controllerPath.empty()) SetController(std::string_view(controllerPath));
+    if (!controller_ && !controllerPath.empty())
+        SetController(std::string_view(controllerPath));
+    else if (wasDisabled_ && !keepStateOnDisable)
+        Rebind();
+    wasDisabled_ = false;
 }
 
 void Animator::OnDisabled() {
     if (system_) system_->Remove(this);
     system_ = nullptr;
+    wasDisabled_ = true;
+}
+
+void Animator::Rebind() {
+    if (!controller_) return;
+    if (current_.index >= 0) {
+        if (fromState_ >= 0) ExitState(from_);
+        ExitState(current_);
+    }
+    for (size_t i = 0; i < values_.size(); ++i)
+        values_[i] = controller_->parameters[i].defaultValue;
+    fromState_ = -1;
+    ++generation_;
+    EnterState(controller_->defaultState, 0.0);
 }
 
 // --- controller ---------------------------------------------------------------------------------

@@ -34,6 +34,9 @@ public:
     std::string controllerPath;
     /// Multiplies every state's speed; 0 holds the pose.
     float speed = 1.0f;
+    /// When false (the default), an animator switched off and on again (a pooled enemy coming
+    /// back) starts over: parameters at their defaults, in the default state.
+    bool keepStateOnDisable = false;
 
     // --- controller --------------------------------------------------------------------------
     /// Swaps the controller at once, keeping the values of parameters that both declare with
@@ -79,6 +82,9 @@ public:
             if (auto* t = dynamic_cast<T*>(s.instance.get())) return t;
         return nullptr;
     }
+
+    /// Parameters back to their defaults and the default state from its start.
+    void Rebind();
 
     /// One animation frame of `dt` seconds (the AnimationSystem calls this).
     void Advance(float dt);
@@ -142,7 +148,8 @@ private:
     std::vector<float> weights_;                   // per clip, this frame
     std::vector<LiveStateComponent> stateComponents_;
     AnimationSystem* system_ = nullptr;
-    uint32_t generation_ = 0;  // moves on with every controller swap and jump, to stop stale loops
+    uint32_t generation_ = 0;
+    bool wasDisabled_ = false;  // moves on with every controller swap and jump, to stop stale loops
 };
 
 }  // namespace gf
