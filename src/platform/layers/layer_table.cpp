@@ -25,7 +25,57 @@ bool LayerTable::Load(const nlohmann::json& j, const std::string& file,
         }
         names_[n] = name;
     }
+    collides_ = AllCollide();
+    if (j.contains("ignoreCollisions")) LoadMatrix(j["ignoreCollisions"], file, errors);
     return errors.size() == before;
+}
+
+bool LayerTable::LoadMatrix(const nlohmann::json& pairs, const std::string& file,
+                            std::vector<std::string>& errors) {
+    if (!pairs.is_array()) {
+        errors.push_back(file + ": /ignoreCollisions: expected an array of [layer, layer] pairs");
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const std::string where = file + ": /ignoreCollisions/" + std::to_string(i);
+        const auto& pair = pairs[i];
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+            errors.push_back(where + ": expected a pair of layer names");
+            ok = false;
+            continue;
+        }
+        const int a = NameToLayer(pair[0].get<std::string>());
+        const int b = NameToLayer(pair[1].get<std::string>());
+        if (a < 0 || b < 0) {
+            errors.push_back(where + ": no layer named \"" +
+                             pair[a < 0 ? 0 : 1].get<std::string>() + "\"");
+            ok = false;
+            continue;
+        }
+        SetLayersCollide(a, b, false);
+    }
+    return ok;
+}
+
+bool LayerTable::LayersCollide(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return (collides_[a] >> b) & 1u;
+}
+
+uint32_t LayerTable::CollisionMask(int layer) const {
+    return layer >= 0 && layer < kLayerCount ? collides_[layer] : 0u;
+}
+
+void LayerTable::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
+    if (collide) {
+        collides_[a] |= 1u << b;
+        collides_[b] |= 1u << a;
+    } else {
+        collides_[a] &= ~(1u << b);
+        collides_[b] &= ~(1u << a);
+    }
 }
 
 void LayerTable::Set(int number, std::string name) {

@@ -1,0 +1,51 @@
+// A clip: keyframe tracks that move child nodes of the animated node, and events at clip times.
+// Clips belong to a controller (anim_controller.h) and are immutable once loaded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math/math.h"
+
+namespace gf {
+
+enum class TrackProperty { Position, Rotation, Scale };
+
+/// One key of a track; rotations keep the quaternion in `rotation`, the others use `value`.
+struct TrackKey {
+    float time = 0.0f;
+    Vec3 value{0.0f};
+    Quat rotation{1, 0, 0, 0};
+};
+
+/// Local position, rotation or scale of the node at `path` below the animated node ("" is the
+/// animated node itself), linear between keys and held before the first and after the last.
+struct ClipTrack {
+    std::string path;
+    TrackProperty property = TrackProperty::Position;
+    std::vector<TrackKey> keys;  // sorted by time, at least one
+
+    Vec3 SampleVector(float time) const;
+    Quat SampleRotation(float time) const;
+};
+
+/// At `time` seconds into the clip, calls the operation `function` on every component of the
+/// animated node that declares it (enabled or not, as long as it is not destroyed); `args` is
+/// [] or a one-element array (int, float or string), passed when the operation takes one.
+struct ClipEvent {
+    float time = 0.0f;
+    std::string function;
+    nlohmann::json args = nlohmann::json::array();
+};
+
+struct AnimClip {
+    std::string name;
+    /// Seconds; at least a tiny positive number so normalised time is defined.
+    float length = 1.0f;
+    std::vector<ClipTrack> tracks;
+    std::vector<ClipEvent> events;  // sorted by time
+};
+
+}  // namespace gf

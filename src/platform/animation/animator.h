@@ -1,0 +1,155 @@
+// Plays an animation controller on its node: parameter values, the current state and any
+// cross-fade, clip tracks applied to child nodes, clip events, state components and the motion
+// callback. Advanced by the AnimationSystem in the engine's Animate phase.
+//
+// Parameters are set by name or by AnimHash id (compute ids once). Setting a parameter the
+// controller does not declare, or of another type, changes nothing and returns false.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/anim_controller.h"
+#include "platform/animation/state_component.h"
+#include "platform/math/math.h"
+#include "platform/scene/component.h"
+
+namespace gf {
+
+template <class T>
+class TypeBuilder;
+class AnimationSystem;
+
+class Animator final : public Component {
+    GF_TYPE(Animator)
+
+public:
+    static void Describe(TypeBuilder<Animator>& t);
+    Animator();
+    ~Animator() override;
+
+    /// Content path of the controller under anim/ ("hero/ranged"); read when first enabled.
+    std::string controllerPath;
+    /// Multiplies every state's speed; 0 holds the pose.
+    float speed = 1.0f;
+    /// When false (the default), an animator switched off and on again (a pooled enemy coming
+    /// back) starts over: parameters at their defaults, in the default state.
+    bool keepStateOnDisable = false;
+
+    // --- controller --------------------------------------------------------------------------
+    /// Swaps the controller at once, keeping the values of parameters that both declare with
+    /// the same name and type, and starts the new controller's default state. Null stops.
+    void SetController(const AnimController* controller);
+    bool SetController(std::string_view path);
+    const AnimController* controller() const { return controller_; }
+
+    // --- parameters --------------------------------------------------------------------------
+    bool SetFloat(uint32_t id, float value);
+    bool SetInt(uint32_t id, int value);
+    bool SetBool(uint32_t id, bool value);
+    /// Sets a trigger; it stays set until a transition that tests it fires, then is consumed.
+    bool SetTrigger(uint32_t id);
+    bool ResetTrigger(uint32_t id);
+    float GetFloat(uint32_t id) const;
+    int GetInt(uint32_t id) const;
+    bool GetBool(uint32_t id) const;
+    bool SetFloat(std::string_view name, float value) { return SetFloat(AnimHash(name), value); }
+    bool SetInt(std::string_view name, int value) { return SetInt(AnimHash(name), value); }
+    bool SetBool(std::string_view name, bool value) { return SetBool(AnimHash(name), value); }
+    bool SetTrigger(std::string_view name) { return SetTrigger(AnimHash(name)); }
+    bool ResetTrigger(std::string_view name) { return ResetTrigger(AnimHash(name)); }
+    float GetFloat(std::string_view name) const { return GetFloat(AnimHash(name)); }
+    int GetInt(std::string_view name) const { return GetInt(AnimHash(name)); }
+    bool GetBool(std::string_view name) const { return GetBool(AnimHash(name)); }
+
+    // --- playback ----------------------------------------------------------------------------
+    /// Jumps to a state (leaving the current one and any cross-fade) at a normalised time.
+    bool Play(std::string_view state, float normalizedTime = 0.0f);
+    /// Fades into a state over `seconds`.
+    bool CrossFade(std::string_view state, float seconds);
+    /// The state playing (the destination during a cross-fade).
+    AnimStateInfo currentState() const;
+    bool IsInState(std::string_view state) const;
+    bool inTransition() const { return fromState_ >= 0; }
+    std::string currentStateName() const;
+
+    /// The first state component of type T made for this animator's controller.
+    template <class T>
+    T* GetStateComponent() const {
+        for (const auto& s : stateComponents_)
+            if (auto* t = dynamic_cast<T*>(s.instance.get())) return t;
+        return nullptr;
+    }
+
+    /// Parameters back to their defaults and the default state from its start.
+    void Rebind();
+
+    /// One animation frame of `dt` seconds (the AnimationSystem calls this).
+    void Advance(float dt);
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    // Operations for the test driver and the overlay (string arguments, no overloads).
+    bool OpPlay(std::string state) { return Play(state); }
+    bool OpSetTrigger(std::string name) { return SetTrigger(AnimHash(name)); }
+    bool OpSetBool(std::string name, bool v) { return SetBool(AnimHash(name), v); }
+    bool OpSetInt(std::string name, int v) { return SetInt(AnimHash(name), v); }
+    bool OpSetFloat(std::string name, float v) { return SetFloat(AnimHash(name), v); }
+    bool OpSetController(std::string path) { return SetController(std::string_view(path)); }
+
+    struct Binding {
+        std::string path;
+        TrackProperty property;
+        Handle<Node> node;
+        Vec4 sum;
+        float weight;
+    };
+    struct PlayingState {
+        int index = -1;
+        double normalized = 0.0;  // passes of the clip so far
+        double previous = 0.0;    // `normalized` one frame ago
+        bool fresh = true;        // just entered: events at the very start still to fire
+    };
+    struct LiveStateComponent {
+        int state;
+        std::unique_ptr<StateComponent> instance;
+    };
+
+    int Param(uint32_t id, ParamType type) const;
+    void Bind();
+    void EnterState(int index, double time);
+    void ExitState(const PlayingState& s);
+    void TryTransitions();
+    bool ConditionsHold(const Transition& t) const;
+    float StateLength(int state) const;
+    AnimStateInfo Info(const PlayingState& s) const;
+    void Step(PlayingState& s, float dt);
+    /// Fires the events of `clip` between two clip times (seconds, counting passes).
+    bool FireEvents(const AnimClip& clip, double from, double to, bool loop, bool inclusive);
+    void CallEvent(const ClipEvent& event);
+    /// Clip weights of a state (blend spaces weigh several), written into `weights_`.
+    void StateWeights(int state);
+    void Accumulate(const PlayingState& s, float weight);
+    void SamplePose();
+    void StateUpdates();
+    void Motion();
+
+    const AnimController* controller_ = nullptr;
+    std::vector<float> values_;
+    PlayingState current_, from_;
+    int fromState_ = -1;
+    float fadeTime_ = 0.0f, fadeDuration_ = 0.0f;
+    std::vector<Binding> bindings_;
+    std::vector<std::vector<int>> trackBindings_;  // [clip][track] -> binding
+    std::vector<float> weights_;                   // per clip, this frame
+    std::vector<LiveStateComponent> stateComponents_;
+    AnimationSystem* system_ = nullptr;
+    uint32_t generation_ = 0;
+    bool wasDisabled_ = false;  // moves on with every controller swap and jump, to stop stale loops
+};
+
+}  // namespace gf

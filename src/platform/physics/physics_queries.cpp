@@ -1,0 +1,188 @@
+// The world's queries: sphere overlap, ray cast and sphere cast. None of them allocates: the
+// overlap walks Bullet's broadphase trees with a kept stack into a kept candidate list, and
+// the casts use Bullet's own allocation-free paths with callbacks on the stack.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.h"
+#include "platform/physics/collider_geometry.h"
+#include "platform/physics/physics_world_impl.h"
+#include "platform/scene/node.h"
+
+namespace gf {
+namespace {
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool Accepts(const ColliderState& s, uint32_t mask, QueryTriggers triggers) {
+    if (!s.inWorld || !s.shape) return false;
+    if (s.layer < 0 || s.layer >= 32 || !((mask >> s.layer) & 1u)) return false;
+    return !(s.trigger && triggers == QueryTriggers::Ignore);
+}
+
+struct CollectProxies : btDbvt::ICollide {
+    std::vector<ColliderState*>* out;
+    void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
+        if (!owner) return;
+        if (owner->collider) {
+            out->push_back(owner->collider);
+        } else if (owner->body) {
+            for (ColliderState* s : owner->body->children) out->push_back(s);
+        }
+    }
+};
+
+// The child of a body's compound that a cast hit: Bullet reports compound children with
+// part -1 and the child's index; anything else (a triangle inside a child) falls back to the
+// first child.
+ColliderState* ColliderHit(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+    const auto* owner = static_cast<const ObjectOwner*>(o->getUserPointer());
+    if (!owner) return nullptr;
+    if (owner->collider) return owner->collider;
+    const auto& children = owner->body->children;
+    if (children.empty()) return nullptr;
+    if (info && info->m_shapePart == -1 && info->m_triangleIndex >= 0 &&
+        info->m_triangleIndex < static_cast<int>(children.size()))
+        return children[static_cast<size_t>(info->m_triangleIndex)];
+    return children.front();
+}
+
+bool ObjectMayMatch(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return object->getUserPointer() != nullptr;
+}
+
+bool Inside(const ColliderState& s, Vec3 p, float radius) {
+    const Vec3 q = s.owner->ClosestPoint(p);
+    return glm::dot(q - p, q - p) < radius * radius + 1e-10f;
+}
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    uint32_t mask;
+    QueryTriggers triggers;
+    Vec3 origin;
+    float length;
+    ColliderState* hit = nullptr;
+    btVector3 normal{0, 1, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        ColliderState* s = ColliderHit(r.m_collisionObject, r.m_localShapeInfo);
+        if (!s || !Accepts(*s, mask, triggers) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        // Rays do not hit colliders from inside.
+        if (r.m_hitFraction * length < 1e-4f && Inside(*s, origin, 0.0f)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        hit = s;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+    uint32_t mask;
+    QueryTriggers triggers;
+    Vec3 origin;
+    float radius;
+    ColliderState* hit = nullptr;
+    btVector3 normal{0, 1, 0};
+    btVector3 point{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        ColliderState* s = ColliderHit(r.m_hitCollisionObject, r.m_localShapeInfo);
+        if (!s || !Accepts(*s, mask, triggers) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        if (Inside(*s, origin, radius)) return m_closestHitFraction;  // overlapping at the start
+        m_closestHitFraction = r.m_hitFraction;
+        hit = s;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        point = r.m_hitPointLocal;  // Bullet reports the sweep's hit point in world space
+        return r.m_hitFraction;
+    }
+};
+
+bool CastArguments(Vec3 origin, Vec3& direction, float& maxDistance) {
+    if (!Finite(origin) || !Finite(direction)) return false;
+    const float len = glm::length(direction);
+    if (!(len > 1e-8f)) return false;
+    direction /= len;
+    if (std::isnan(maxDistance) || maxDistance <= 0.0f) return false;
+    maxDistance = std::min(maxDistance, PhysicsWorld::kUnlimitedCastDistance);
+    return true;
+}
+
+}  // namespace
+
+int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> results, uint32_t mask,
+                                QueryTriggers triggers) const {
+    if (results.empty() || !(radius > 0.0f) || !std::isfinite(radius) || !Finite(center)) return 0;
+    PhysicsWorldImpl& w = *impl_;
+    w.candidates.clear();
+    CollectProxies collect;
+    collect.out = &w.candidates;
+    const btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(center), radius);
+    for (const btDbvt& tree : w.broadphase.m_sets)
+        if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, volume, w.queryStack, collect);
+    auto out = w.candidates.begin();
+    for (ColliderState* s : w.candidates) {
+        if (!Accepts(*s, mask, triggers)) continue;
+        const Vec3 q = ClosestPointOnShape(s->owner->shape(), *s->owner->node(), center);
+        if (glm::dot(q - center, q - center) <= radius * radius) *out++ = s;
+    }
+    w.candidates.erase(out, w.candidates.end());
+    std::sort(w.candidates.begin(), w.candidates.end(),
+              [](const ColliderState* a, const ColliderState* b) { return a->sequence < b->sequence; });
+    const size_t n = std::min(results.size(), w.candidates.size());
+    for (size_t i = 0; i < n; ++i) results[i] = w.candidates[i]->owner;
+    return static_cast<int>(n);
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t mask,
+                           QueryTriggers triggers) const {
+    hit = RaycastHit{};
+    if (!CastArguments(origin, direction, maxDistance)) return false;
+    const Vec3 to = origin + direction * maxDistance;
+    RayCallback cb;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    cb.origin = origin;
+    cb.length = maxDistance;
+    impl_->world.rayTest(ToBt(origin), ToBt(to), cb);
+    if (!cb.hit) return false;
+    hit.collider = cb.hit->owner;
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.point = origin + direction * hit.distance;
+    hit.normal = glm::normalize(ToVec3(cb.normal));
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                              uint32_t mask, QueryTriggers triggers) const {
+    hit = RaycastHit{};
+    if (!(radius > 0.0f) || !std::isfinite(radius)) return false;
+    if (!CastArguments(origin, direction, maxDistance)) return false;
+    btSphereShape sphere(radius);
+    const btTransform from = ToBt(origin, Quat(1, 0, 0, 0));
+    const btTransform to = ToBt(origin + direction * maxDistance, Quat(1, 0, 0, 0));
+    SweepCallback cb;
+    cb.mask = mask;
+    cb.triggers = triggers;
+    cb.origin = origin;
+    cb.radius = radius;
+    impl_->world.convexSweepTest(&sphere, from, to, cb);
+    if (!cb.hit) return false;
+    hit.collider = cb.hit->owner;
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.point = ToVec3(cb.point);
+    hit.normal = glm::normalize(ToVec3(cb.normal));
+    return true;
+}
+
+}  // namespace gf

@@ -1,0 +1,157 @@
+// Inside the physics facility: the Bullet objects behind colliders and bodies. Included only
+// by the facility's own sources; nothing outside src/platform/physics sees Bullet.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace gf {
+
+class Engine;
+class LayerTable;
+struct BodyState;
+struct PhysicsWorldImpl;
+
+/// The built form of a collider's shape, compared each step to notice edits.
+struct ShapeKey {
+    ShapeSpec::Kind kind = ShapeSpec::Kind::Box;
+    Vec3 center{0.0f};
+    Vec3 halfExtents{0.0f};
+    float radius = 0.0f;
+    float height = 0.0f;
+    int axis = 1;
+    Vec3 scale{1.0f};
+    uint32_t meshRevision = 0;
+    bool hull = false;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+/// What a Bullet collision object stands for (its user pointer).
+struct ObjectOwner {
+    ColliderState* collider = nullptr;  // a collider with its own object
+    BodyState* body = nullptr;          // a body's compound
+};
+
+struct ColliderState {
+    PhysicsWorldImpl* world = nullptr;
+    Collider* owner = nullptr;
+    uint64_t sequence = 0;    // creation order: the key of every deterministic ordering
+    uint32_t generation = 0;  // moves on each time the collider leaves the world
+    bool inWorld = false;
+    BodyState* body = nullptr;  // the body it belongs to (its own object if a trigger)
+    int childIndex = -1;        // index in the body's compound, -1 with an own object
+    int layer = 0;
+    bool trigger = false;
+    ShapeKey key;
+    Mat4 pose{0.0f};  // node matrix last synced (own object only)
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<float> meshVertices;  // scaled copies the mesh shape refers to
+    std::vector<int> meshIndices;
+    std::unique_ptr<btCollisionObject> object;
+    ObjectOwner objectOwner;
+    uint32_t listIndex = ~0u;
+};
+
+struct BodyState {
+    PhysicsWorldImpl* world = nullptr;
+    Rigidbody* owner = nullptr;
+    bool inWorld = false;
+    bool kinematic = false;
+    bool gravity = true;
+    float mass = 1.0f;
+    int layer = 0;
+    bool dirty = false;  // compound membership or a child shape changed
+    Mat4 pose{0.0f};     // node matrix last synced or written
+    Vec3 velocityBefore{0.0f};  // at the start of the step: what a contact's impact speed uses
+    std::vector<ColliderState*> children;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    ObjectOwner objectOwner;
+    uint32_t listIndex = ~0u;
+};
+
+/// A touching pair of colliders, lower sequence first.
+struct TouchPair {
+    uint64_t keyA = 0, keyB = 0;
+    Handle<Collider> a, b;
+    uint32_t genA = 0, genB = 0;
+    bool trigger = false;
+    Collision contact;  // as seen by a (collisions only)
+    bool operator<(const TouchPair& o) const {
+        return keyA != o.keyA ? keyA < o.keyA : (keyB != o.keyB ? keyB < o.keyB : trigger < o.trigger);
+    }
+    bool SamePair(const TouchPair& o) const {
+        return keyA == o.keyA && keyB == o.keyB && trigger == o.trigger;
+    }
+};
+
+struct PhysicsWorldImpl {
+    explicit PhysicsWorldImpl(Engine& engine);
+    ~PhysicsWorldImpl();
+
+    Engine& engine;
+    const LayerTable& layers;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btOverlapFilterCallback> filter;  // outlives the world that calls it
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    uint64_t nextSequence = 1;
+    std::vector<ColliderState*> colliders;  // in the world
+    std::vector<BodyState*> bodies;         // in the world
+    std::vector<TouchPair> pairs;           // touching after the last step, sorted
+    std::vector<TouchPair> current;         // scratch of the step being collected
+    std::vector<TouchPair> events;          // scratch of the dispatch
+    std::vector<Collider*> rebuild;                  // scratch of the sync
+    mutable std::vector<ColliderState*> candidates;  // scratch of the overlap query
+    mutable btAlignedObjectArray<const btDbvtNode*> queryStack;
+    PhysicsStats stats;
+    bool dispatching = false;
+
+    // --- membership (physics_world.cpp) ---
+    void AddCollider(Collider& c);
+    /// `rebuilding`: taken out only to be put back at once; its pairs stay.
+    void RemoveCollider(Collider& c, bool rebuilding = false);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void ApplyBodyKind(BodyState& b);
+
+    // --- building (physics_world.cpp) ---
+    ShapeKey MakeKey(const Collider& c, bool hull) const;
+    void BuildShape(ColliderState& s);
+    void InsertOwnObject(ColliderState& s);
+    void RemoveOwnObject(ColliderState& s);
+    void RebuildBody(BodyState& b);
+    void AttachToBody(ColliderState& s, BodyState& b);
+    void DetachFromBody(ColliderState& s);
+    BodyState* FindBodyFor(const Collider& c) const;
+    bool WantsHull(const ColliderState& s) const;
+
+    // --- stepping (physics_world.cpp) ---
+    void Sync(float dt);
+    void WriteBack();
+
+    // --- notifications (contact_dispatch.cpp) ---
+    void Collect();
+    void Dispatch();
+    void DropPairsOf(const ColliderState& s);
+    ColliderState* ColliderOf(const btCollisionObject* o, int childIndex) const;
+};
+
+btTransform ToBt(Vec3 position, Quat rotation);
+inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 ToVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+/// Position and rotation of a node matrix, scale removed.
+btTransform PoseOf(const Mat4& m);
+
+}  // namespace gf

@@ -1,0 +1,189 @@
+// Clips: tracks moving child nodes, blends between them, events at clip times, the motion
+// callback and arm IK.
+#include <gtest/gtest.h>
+
+#include "anim_test_support.h"
+#include "platform/animation/animator_motion.h"
+#include "platform/animation/arm_ik.h"
+#include "platform/reflect/type_builder.h"
+
+namespace gf {
+
+class MotionProbe final : public Component, public AnimatorMotion {
+    GF_TYPE(MotionProbe)
+
+public:
+    std::vector<uint64_t> frames;
+    void OnAnimatorMotion(Animator&) override { frames.push_back(time().frameCount); }
+};
+GF_REGISTER(MotionProbe)
+
+namespace {
+
+const char* kClips = R"({
+  "parameters": [{"name": "xValue", "type": "float"}, {"name": "Go", "type": "trigger"}],
+  "clips": {
+    "Beat": {"length": 1.0,
+             "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [0, 0, 0]], [1, [10, 0, 0]]]}],
+             "events": [{"time": 0.5, "function": "OnHit", "int": 7}, {"time": 0.75, "function": "OnWord", "string": "late"}]},
+    "Still": {"length": 1.0, "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [0, 5, 0]]]}]},
+    "Left": {"length": 1.0, "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [-4, 0, 0]]]}]},
+    "Right": {"length": 1.0, "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [4, 0, 0]]]}]}
+  },
+  "states": [
+    {"name": "Beat", "clip": "Beat"},
+    {"name": "Still", "clip": "Still"},
+    {"name": "Strafe", "blend": {"x": "xValue", "motions": [{"clip": "Left", "position": -1}, {"clip": "Right", "position": 1}]}}
+  ],
+  "transitions": [{"from": "Beat", "to": "Still", "conditions": [{"parameter": "Go"}], "duration": 0.5}]
+})";
+
+struct Rig : test::SceneFixture {
+    Node* root = nullptr;
+    Node* arm = nullptr;
+    Animator* anim = nullptr;
+    EventProbe* probe = nullptr;
+    Rig() {
+        root = Spawn("Model");
+        arm = Spawn("Arm", root);
+        probe = root->AddComponent<EventProbe>();
+        anim = root->AddComponent<Animator>();
+        anim->SetController(test::Controller(engine(), "test/clips", kClips));
+    }
+};
+
+TEST(Clips, TrackMovesTheChildByItsRelativePath) {
+    Rig r;
+    r.Frames(15);  // a quarter of the clip
+    EXPECT_NEAR(r.arm->localPosition().x, 2.5f, 1e-3f);
+}
+
+TEST(Clips, EventAtHalfFiresOncePerPassOnTheFrameThatReachesIt) {
+    struct Case {
+        float speed;
+        std::vector<uint64_t> frames;  // frames on which clip time first reaches 0.5 + k
+    };
+    // At 60 frames a second, frame n ends at n/60 s of state time times the speed.
+    const Case cases[] = {{1.0f, {30, 90, 150}},
+                          {4.0f, {8, 23, 38, 53, 68, 83, 98, 113, 128, 143, 158, 173}}};
+    for (const Case& c : cases) {
+        Rig r;
+        r.anim->speed = c.speed;
+        const uint64_t start = r.time().frameCount;
+        r.Frames(180);
+        ASSERT_EQ(r.probe->hits.size(), c.frames.size()) << "speed " << c.speed;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            EXPECT_EQ(r.probe->hits[i].frame - start, c.frames[i])
+                << "speed " << c.speed << " pass " << i;
+            EXPECT_EQ(r.probe->hits[i].arg, 7);
+        }
+        EXPECT_EQ(r.probe->words.size(), c.frames.size()) << "the string event fires each pass too";
+    }
+}
+
+TEST(Clips, ClipWithoutEventsNeverCallsTheHandler) {
+    Rig r;
+    r.anim->Play("Still");
+    r.Frames(200);
+    EXPECT_TRUE(r.probe->hits.empty());
+}
+
+TEST(Clips, CrossFadeBlendsThePoses) {
+    Rig r;
+    r.anim->Play("Beat", 0.0f);
+    r.anim->speed = 0.0f;  // hold Beat at x = 0 while Still fades in to y = 5
+    r.Frames(1);
+    r.anim->SetTrigger("Go");
+    r.Frames(1);
+    r.anim->speed = 1.0f;
+    r.Frames(15);  // 0.25 s of a 0.5 s fade
+    const Vec3 p = r.arm->localPosition();
+    EXPECT_NEAR(p.y, 2.5f, 0.2f);
+    r.Frames(30);
+    EXPECT_NEAR(r.arm->localPosition().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(r.arm->localPosition().x, 0.0f, 1e-4f);
+}
+
+TEST(Clips, BlendSpaceFollowsItsParameter) {
+    Rig r;
+    r.anim->Play("Strafe");
+    const std::pair<float, float> cases[] = {
+        {-1.0f, -4.0f}, {0.0f, 0.0f}, {0.5f, 2.0f}, {3.0f, 4.0f}};
+    for (auto [x, expected] : cases) {
+        r.anim->SetFloat("xValue", x);
+        r.Frames(1);
+        EXPECT_NEAR(r.arm->localPosition().x, expected, 1e-4f) << "xValue " << x;
+    }
+}
+
+TEST(Clips, MotionCallbackRunsOncePerFrame) {
+    Rig r;
+    auto* motion = r.root->AddComponent<MotionProbe>();
+    r.Frames(5);
+    ASSERT_EQ(motion->frames.size(), 5u);
+    for (size_t i = 1; i < motion->frames.size(); ++i)
+        EXPECT_EQ(motion->frames[i], motion->frames[i - 1] + 1);
+}
+
+TEST(Clips, DestroyedNodeInAnEventStopsQuietly) {
+    Rig r;
+    r.Frames(29);
+    r.root->Destroy();
+    r.Frames(3);
+    EXPECT_EQ(r.scene().FindPath("Model"), nullptr);
+}
+
+struct Arm : test::SceneFixture {
+    Node* shoulder = nullptr;
+    Node* elbow = nullptr;
+    Node* hand = nullptr;
+    Node* target = nullptr;
+    ArmIK* ik = nullptr;
+    Arm() {
+        Node* body = Spawn("Body");
+        shoulder = Spawn("Shoulder", body);
+        elbow = Spawn("Elbow", shoulder);
+        elbow->SetLocalPosition({0, 0, 1});
+        hand = Spawn("Hand", elbow);
+        hand->SetLocalPosition({0, 0, 1});
+        elbow->SetLocalRotation(EulerDegrees({-20, 0, 0}));  // slightly bent
+        target = Spawn("Target");
+        ik = body->AddComponent<ArmIK>();
+        ik->upperArm = shoulder;
+        ik->forearm = elbow;
+        ik->hand = hand;
+        ik->target = target;
+    }
+};
+
+TEST(ArmIKTest, HandReachesTargetsWithinReach) {
+    const Vec3 targets[] = {
+        {0.5f, 0.5f, 1.2f}, {-1.0f, 0.2f, 0.6f}, {0.0f, -1.5f, 0.3f}, {0.3f, 1.0f, -0.8f}};
+    for (Vec3 t : targets) {
+        Arm a;
+        a.target->SetPosition(t);
+        a.Frames(1);
+        EXPECT_NEAR(glm::distance(a.hand->position(), t), 0.0f, 1e-3f)
+            << t.x << "," << t.y << "," << t.z;
+        EXPECT_NEAR(glm::distance(a.elbow->position(), a.shoulder->position()), 1.0f, 1e-4f)
+            << "bones keep length";
+    }
+}
+
+TEST(ArmIKTest, OutOfReachStretchesTowardTheTargetAndOffLeavesThePose) {
+    Arm a;
+    a.target->SetPosition({0, 0, 5});
+    a.Frames(1);
+    EXPECT_NEAR(a.hand->position().z, 2.0f, 1e-2f);
+    EXPECT_NEAR(a.hand->position().y, 0.0f, 2e-2f);
+
+    Arm b;
+    const Vec3 before = b.hand->position();
+    b.ik->SetIKActive(false);
+    b.target->SetPosition({1, 1, 1});
+    b.Frames(2);
+    EXPECT_NEAR(glm::distance(b.hand->position(), before), 0.0f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace gf

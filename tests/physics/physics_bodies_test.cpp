@@ -1,0 +1,170 @@
+// Bodies: kinematic and dynamic, impulses, drag, gravity, materials, bodies added at run time.
+#include <gtest/gtest.h>
+
+#include "physics_test_helpers.h"
+#include "platform/physics/physics_material.h"
+
+namespace gf::test {
+namespace {
+
+TEST(BodyTest, KinematicSwitchedToDynamicFliesOnAnImpulseAndComesToRest) {
+    SceneFixture f;
+    PlaceGround(f);
+    auto* box = PlaceBox(f, "Crate", Vec3(0, 0.5f, 0), Vec3(1));
+    auto* body = box->node()->AddComponent<Rigidbody>();
+    body->SetKinematic(true);
+    f.Simulate(0.5f);
+    EXPECT_NEAR(box->node()->position().y, 0.5f, 1e-4f);  // kinematic: stays where it is put
+
+    body->SetKinematic(false);
+    body->AddForce(Vec3(0, 6, 8), ForceMode::Impulse);
+    float highest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        f.Frames(1);
+        highest = std::max(highest, box->node()->position().y);
+    }
+    EXPECT_GT(highest, 1.5f);
+    EXPECT_GT(box->node()->position().z, 2.0f);
+    f.Simulate(6.0f);
+    EXPECT_LT(glm::length(body->velocity()), 0.01f);
+    EXPECT_TRUE(body->isSleeping());
+    EXPECT_NEAR(box->node()->position().y, 0.5f, 0.05f);  // lies on the ground
+    EXPECT_GT(box->node()->position().z, 3.0f);
+}
+
+// Drops a ball with the given material from 3 m and returns the highest point after it first
+// touched the ground.
+float BounceHeight(PhysicsMaterial* material) {
+    SceneFixture f;
+    PlaceGround(f);
+    auto* ball = PlaceSphere(f, "Ball", Vec3(0, 3, 0), 0.5f);
+    ball->SetMaterial(material);
+    ball->node()->AddComponent<Rigidbody>();
+    bool landed = false;
+    float highest = 0.0f;
+    for (int i = 0; i < 180; ++i) {
+        f.Frames(1);
+        const float y = ball->node()->position().y - 0.5f;
+        if (y < 0.05f) landed = true;
+        if (landed) highest = std::max(highest, y);
+    }
+    return highest;
+}
+
+TEST(BodyTest, TheBouncyMaterialBouncesHigherThanTheDefault) {
+    SceneFixture f;
+    auto* bouncy = f.engine().resources().Load<PhysicsMaterial>("PhysicsMaterial/InteractableObjectBouncy");
+    ASSERT_NE(bouncy, nullptr);
+    EXPECT_GT(bouncy->bounciness, 0.0f);
+    const float plain = BounceHeight(nullptr);
+    const float bouncing = BounceHeight(bouncy);
+    EXPECT_LT(plain, 0.1f);
+    EXPECT_GT(bouncing, 0.5f);
+}
+
+TEST(BodyTest, CombineModesPickTheRuleOfHigherPriority) {
+    struct Case {
+        float a;
+        CombineMode ma;
+        float b;
+        CombineMode mb;
+        float expected;
+    };
+    const Case cases[] = {
+        {0.2f, CombineMode::Average, 0.6f, CombineMode::Average, 0.4f},
+        {0.2f, CombineMode::Average, 0.6f, CombineMode::Minimum, 0.2f},
+        {0.5f, CombineMode::Multiply, 0.6f, CombineMode::Minimum, 0.3f},
+        {0.2f, CombineMode::Maximum, 0.6f, CombineMode::Multiply, 0.6f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(PhysicsMaterial::Combine(c.a, c.ma, c.b, c.mb), c.expected, 1e-6f);
+}
+
+TEST(BodyTest, GravityOffFloatsAndDragSlows) {
+    SceneFixture f;
+    auto* floating = PlaceSphere(f, "Floating", Vec3(0, 5, 0), 0.5f);
+    auto* a = floating->node()->AddComponent<Rigidbody>();
+    a->SetUseGravity(false);
+    auto* dragged = PlaceSphere(f, "Dragged", Vec3(10, 5, 0), 0.5f);
+    auto* b = dragged->node()->AddComponent<Rigidbody>();
+    b->useGravity = false;  // written directly: applied at the next step
+    b->drag = 2.0f;
+    a->SetVelocity(Vec3(1, 0, 0));
+    b->SetVelocity(Vec3(1, 0, 0));
+    f.Simulate(1.0f);
+    EXPECT_NEAR(floating->node()->position().y, 5.0f, 1e-4f);
+    EXPECT_NEAR(a->velocity().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(dragged->node()->position().y, 5.0f, 1e-3f);
+    // 1 / (1 + 2 * 0.02) per step for 50 steps.
+    EXPECT_NEAR(b->velocity().x, std::pow(1.0f / 1.04f, 50.0f), 0.01f);
+}
+
+TEST(BodyTest, ABodyAddedAtRunTimeTakesOverTheNodesColliders) {
+    SceneFixture f;
+    PlaceGround(f);
+    Node* enemy = f.Spawn("Enemy");
+    enemy->SetPosition(Vec3(0, 4, 0));
+    auto* box = enemy->AddComponent<BoxCollider>();
+    Node* head = f.Spawn("Head", enemy);
+    head->SetLocalPosition(Vec3(0, 1, 0));
+    auto* headBall = head->AddComponent<SphereCollider>();
+    headBall->radius = 0.3f;
+    f.Simulate(0.2f);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_NEAR(enemy->position().y, 4.0f, 1e-5f);
+
+    auto* body = enemy->AddComponent<Rigidbody>();
+    body->AddForce(Vec3(0, 0, 2), ForceMode::VelocityChange);
+    EXPECT_EQ(box->attachedRigidbody(), body);
+    EXPECT_EQ(headBall->attachedRigidbody(), body);
+    f.Simulate(3.0f);
+    EXPECT_LT(enemy->position().y, 1.6f);  // fell onto the ground, the child ball riding along
+    EXPECT_GT(enemy->position().z, 0.5f);
+    EXPECT_NEAR(glm::length(head->position() - enemy->TransformPoint(Vec3(0, 1, 0))), 0.0f, 1e-4f);
+
+    body->Destroy();
+    f.Simulate(0.1f);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(box->inWorld());
+}
+
+TEST(BodyTest, ADynamicBodyMovedByItsTransformIsTeleported) {
+    SceneFixture f;
+    PlaceGround(f);
+    auto* ball = PlaceSphere(f, "Ball", Vec3(0, 0.5f, 0), 0.5f);
+    ball->node()->AddComponent<Rigidbody>();
+    f.Simulate(0.5f);
+    ball->node()->SetPosition(Vec3(20, 0.5f, 0));
+    f.Simulate(0.5f);
+    EXPECT_NEAR(ball->node()->position().x, 20.0f, 1e-3f);
+    std::array<Collider*, 2> buffer{};
+    EXPECT_EQ(PhysicsOf(f.engine()).OverlapSphere(Vec3(20, 0.5f, 0), 0.1f, buffer, Mask(f, {"Default"})), 1);
+}
+
+TEST(BodyTest, AKinematicBodyPushesADynamicOne) {
+    SceneFixture f;
+    PlaceGround(f);
+    auto* pusher = PlaceBox(f, "Pusher", Vec3(-2, 0.5f, 0), Vec3(1));
+    pusher->node()->AddComponent<Rigidbody>()->SetKinematic(true);
+    auto* crate = PlaceBox(f, "Crate", Vec3(0, 0.5f, 0), Vec3(1));
+    crate->node()->AddComponent<Rigidbody>();
+    for (int i = 0; i < 120; ++i) {
+        pusher->node()->SetPosition(pusher->node()->position() + Vec3(3.0f / 60.0f, 0, 0));
+        f.Frames(1);
+    }
+    EXPECT_GT(crate->node()->position().x, 3.0f);
+}
+
+TEST(BodyTest, BadInputIsIgnored) {
+    SceneFixture f;
+    auto* ball = PlaceSphere(f, "Ball", Vec3(0, 5, 0), 0.5f);
+    auto* body = ball->node()->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    body->AddForce(Vec3(nan, 0, 0), ForceMode::Impulse);
+    body->SetVelocity(Vec3(0, nan, 0));
+    f.Simulate(0.2f);
+    EXPECT_EQ(ball->node()->position(), Vec3(0, 5, 0));
+}
+
+}  // namespace
+}  // namespace gf::test

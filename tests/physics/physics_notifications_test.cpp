@@ -1,0 +1,177 @@
+// Trigger and contact notifications: sequences, order, and colliders leaving mid-overlap.
+#include <gtest/gtest.h>
+
+#include "physics_test_helpers.h"
+#include "platform/reflect/type_builder.h"
+
+namespace gf::test {
+namespace {
+
+// A static trigger gate at the origin and a kinematic "Hero" moved through it by its transform.
+class GateStory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gate = PlaceBox(f, "Gate", Vec3(0, 1, 0), Vec3(2, 2, 0.5f));
+        gate->SetTrigger(true);
+        Record(gate->node(), log);
+        hero = PlaceSphere(f, "Hero", Vec3(0, 1, -5), 0.5f, "Player");
+        hero->node()->AddComponent<Rigidbody>()->SetKinematic(true);
+        Record(hero->node(), log);
+    }
+    // Walks the hero along z at 5 units a second until it reaches `z`.
+    void WalkTo(float z) {
+        while (hero->node()->position().z < z) {
+            Vec3 p = hero->node()->position();
+            p.z = std::min(z, p.z + 5.0f / 60.0f);
+            hero->node()->SetPosition(p);
+            f.Frames(1);
+        }
+        f.Simulate(0.05f);
+    }
+
+    SceneFixture f;
+    std::vector<std::string> log;
+    BoxCollider* gate = nullptr;
+    SphereCollider* hero = nullptr;
+};
+
+TEST_F(GateStory, EnterStayLeaveInOrderOnBothNodes) {
+    WalkTo(5.0f);
+    ASSERT_GE(log.size(), 6u);
+    // Both sides hear each event, the gate (created first) before the hero.
+    EXPECT_EQ(log[0], "Gate entered Hero");
+    EXPECT_EQ(log[1], "Hero entered Gate");
+    EXPECT_EQ(log[log.size() - 2], "Gate left Hero");
+    EXPECT_EQ(log[log.size() - 1], "Hero left Gate");
+    EXPECT_EQ(Count(log, "Gate entered Hero"), 1);
+    EXPECT_EQ(Count(log, "Gate left Hero"), 1);
+    // The hero spends (1.0 + 0.5) / 5 s = 0.3 s, about 15 steps, inside: stays on every step
+    // after the entering one.
+    EXPECT_NEAR(Count(log, "Gate stayed Hero"), 14, 2);
+    EXPECT_EQ(Count(log, "Gate stayed Hero"), Count(log, "Hero stayed Gate"));
+    for (size_t i = 2; i + 2 < log.size(); ++i) EXPECT_NE(log[i].find("stayed"), std::string::npos) << log[i];
+}
+
+TEST_F(GateStory, DeactivatedPartnerGetsNoStaleCallbacksAndReentersWhenBack) {
+    WalkTo(0.0f);
+    ASSERT_EQ(Count(log, "Gate entered Hero"), 1);
+    hero->node()->SetActive(false);
+    log.clear();
+    f.Simulate(0.2f);
+    EXPECT_TRUE(log.empty()) << log.front();  // no "left", no "stayed"
+
+    hero->node()->SetActive(true);
+    f.Simulate(0.05f);
+    EXPECT_EQ(Count(log, "Gate entered Hero"), 1);
+    EXPECT_EQ(Count(log, "Gate left Hero"), 0);
+}
+
+TEST_F(GateStory, DisabledTriggerStopsNotifyingAndDestroyedNodeLeavesCleanly) {
+    WalkTo(0.0f);
+    gate->SetEnabled(false);
+    log.clear();
+    f.Simulate(0.1f);
+    EXPECT_TRUE(log.empty());
+    gate->SetEnabled(true);
+    f.Simulate(0.05f);
+    EXPECT_EQ(Count(log, "Hero entered Gate"), 1);
+
+    hero->node()->Destroy();
+    log.clear();
+    f.Simulate(0.2f);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(PhysicsOf(f.engine()).stats().touchingPairs, 0);
+}
+
+// A component that switches its partner off from inside a callback.
+class Switcher final : public Component {
+    GF_TYPE(Switcher)
+public:
+    Node* victim = nullptr;
+    void OnTriggerEntered(Collider&) override {
+        if (victim) victim->SetActive(false);
+    }
+};
+
+TEST_F(GateStory, APartnerSwitchedOffDuringTheDispatchHearsNothingMore) {
+    gate->node()->AddComponent<Switcher>()->victim = hero->node();
+    WalkTo(0.0f);
+    // The gate's recorder came first and heard the entry; the switcher then took the hero out,
+    // so the hero's own components never hear of it.
+    EXPECT_EQ(Count(log, "Gate entered Hero"), 1);
+    EXPECT_EQ(Count(log, "Hero entered Gate"), 0);
+    EXPECT_FALSE(hero->inWorld());
+}
+
+TEST_F(GateStory, LayersTheMatrixKeepsApartNeverMeet) {
+    // content/layers.json: "Projectile" ignores "Player".
+    gate->node()->layer = Layer(f, "Projectile");
+    WalkTo(5.0f);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(ContactTest, ABallLandingReportsOneCollisionWithPointsAndNormalsToBoth) {
+    SceneFixture f;
+    std::vector<std::string> log;
+    auto* ground = PlaceGround(f);
+    Recorder* groundRec = Record(ground->node(), log);
+    auto* ball = PlaceSphere(f, "Ball", Vec3(0, 2, 0), 0.5f);
+    ball->node()->AddComponent<Rigidbody>();
+    Recorder* ballRec = Record(ball->node(), log);
+    f.Simulate(2.0f);
+
+    ASSERT_EQ(Count(log, "Ball collided Ground"), 1);
+    ASSERT_EQ(Count(log, "Ground collided Ball"), 1);
+    const Collision& seenByBall = ballRec->collisions.front();
+    EXPECT_EQ(seenByBall.collider, ground);
+    EXPECT_EQ(seenByBall.rigidbody, nullptr);
+    ASSERT_GE(seenByBall.contactCount, 1);
+    EXPECT_NEAR(seenByBall.GetContact(0).point.y, 0.0f, 0.05f);
+    EXPECT_NEAR(seenByBall.GetContact(0).normal.y, 1.0f, 1e-3f);  // pushes the ball up
+    EXPECT_GT(seenByBall.relativeVelocity.y, 3.0f);  // the ground comes up at the falling ball
+    const Collision& seenByGround = groundRec->collisions.front();
+    EXPECT_EQ(seenByGround.collider, ball);
+    EXPECT_NEAR(seenByGround.GetContact(0).normal.y, -1.0f, 1e-3f);
+    EXPECT_NEAR(ball->node()->position().y, 0.5f, 0.02f);  // resting on the ground
+}
+
+// Several balls fall into one trigger in the same step; the order follows creation order,
+// and two runs agree entry by entry.
+std::vector<std::string> RunPool() {
+    SceneFixture f;
+    std::vector<std::string> log;
+    PlaceGround(f);
+    auto* pool = PlaceBox(f, "Pool", Vec3(0, 0.5f, 0), Vec3(10, 1, 10));
+    pool->SetTrigger(true);
+    Record(pool->node(), log);
+    for (int i = 0; i < 6; ++i) {
+        auto* ball = PlaceSphere(f, "Ball" + std::to_string(i), Vec3(float(i) - 3.0f, 3.0f, 0), 0.4f);
+        ball->node()->AddComponent<Rigidbody>();
+        Record(ball->node(), log);
+    }
+    f.Simulate(1.5f);
+    return log;
+}
+
+TEST(ContactTest, NotificationOrderIsDeterministic) {
+    const auto first = RunPool();
+    const auto second = RunPool();
+    EXPECT_EQ(first, second);
+    // All six enter on the same step: pairs in creation order, pool first in each pair.
+    std::vector<std::string> entries;
+    for (const auto& e : first)
+        if (e.find("entered") != std::string::npos) entries.push_back(e);
+    ASSERT_EQ(entries.size(), 12u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(entries[2 * i], "Pool entered Ball" + std::to_string(i));
+        EXPECT_EQ(entries[2 * i + 1], "Ball" + std::to_string(i) + " entered Pool");
+    }
+}
+
+}  // namespace
+}  // namespace gf::test
+
+namespace gf {
+using test::Switcher;
+GF_REGISTER(Switcher)
+}  // namespace gf

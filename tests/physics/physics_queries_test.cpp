@@ -1,0 +1,258 @@
+// Overlap, ray and sphere casts, closest points: what the game's finders and movement ask.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "physics_test_helpers.h"
+
+namespace gf::test {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// 60 enemies in a 10 x 6 grid around the origin (all within 6 units), 5 ground tiles.
+class OverlapWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 60; ++i) {
+            enemies.push_back(PlaceSphere(f, "Enemy" + std::to_string(i),
+                                          Vec3(float(i % 10) - 4.5f, 0.5f, float(i / 10) - 2.5f), 0.3f, "Enemy"));
+        }
+        for (int i = 0; i < 5; ++i)
+            PlaceBox(f, "Tile" + std::to_string(i), Vec3(float(i) - 2.0f, -0.5f, 0), Vec3(1, 1, 1), "Ground");
+        PhysicsOf(f.engine()).SyncTransforms();
+    }
+    PhysicsWorld& physics() { return PhysicsOf(f.engine()); }
+    int Overlap(Vec3 c, float r, size_t slots, uint32_t mask, QueryTriggers t = QueryTriggers::Include) {
+        buffer.fill(nullptr);
+        return physics().OverlapSphere(c, r, std::span<Collider*>(buffer.data(), slots), mask, t);
+    }
+
+    SceneFixture f;
+    std::vector<SphereCollider*> enemies;
+    std::array<Collider*, 100> buffer{};
+};
+
+struct OverlapCase {
+    const char* name;
+    Vec3 center;
+    float radius;
+    size_t slots;
+    std::vector<std::string_view> layers;
+    int expected;
+};
+
+TEST_F(OverlapWorld, CountsRespectBufferMaskAndBadInput) {
+    const OverlapCase cases[] = {
+        {"more enemies than slots", Vec3(0), 10.0f, 50, {"Enemy"}, 50},
+        {"room for all", Vec3(0), 10.0f, 100, {"Enemy"}, 60},
+        {"ground only", Vec3(0), 10.0f, 100, {"Ground"}, 5},
+        {"both layers", Vec3(0), 10.0f, 100, {"Enemy", "Ground"}, 65},
+        {"layer nobody is on", Vec3(0), 10.0f, 100, {"Player"}, 0},
+        {"small sphere touches one", Vec3(-4.5f, 0.5f, -2.5f), 0.1f, 100, {"Enemy"}, 1},
+        {"just out of reach", Vec3(-4.5f, 0.5f, -3.0f), 0.19f, 100, {"Enemy"}, 0},
+        {"far away", Vec3(100, 0, 0), 10.0f, 100, {"Enemy", "Ground"}, 0},
+        {"zero radius", Vec3(0), 0.0f, 100, {"Enemy"}, 0},
+        {"negative radius", Vec3(0), -1.0f, 100, {"Enemy"}, 0},
+        {"empty buffer", Vec3(0), 10.0f, 0, {"Enemy"}, 0},
+        {"NaN centre", Vec3(kNaN, 0, 0), 10.0f, 100, {"Enemy"}, 0},
+        {"NaN radius", Vec3(0), kNaN, 100, {"Enemy"}, 0},
+    };
+    for (const auto& c : cases) {
+        uint32_t mask = 0;
+        for (auto l : c.layers) mask |= 1u << Layer(f, std::string(l).c_str());
+        EXPECT_EQ(Overlap(c.center, c.radius, c.slots, mask), c.expected) << c.name;
+    }
+}
+
+TEST_F(OverlapWorld, FillsSlotsInCreationOrderAndWritesNothingBeyond) {
+    ASSERT_EQ(Overlap(Vec3(0), 10.0f, 50, Mask(f, {"Enemy"})), 50);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(buffer[i], enemies[i]) << i;
+    EXPECT_EQ(buffer[50], nullptr);
+}
+
+TEST_F(OverlapWorld, InactiveNodesAndDisabledCollidersAreNotSeen) {
+    const uint32_t enemy = Mask(f, {"Enemy"});
+    for (int i = 0; i < 10; ++i) enemies[i]->node()->SetActive(false);
+    enemies[10]->SetEnabled(false);
+    EXPECT_EQ(Overlap(Vec3(0), 10.0f, 100, enemy), 49);
+    for (int i = 0; i < 49; ++i) EXPECT_TRUE(buffer[i]->node()->activeInHierarchy());
+
+    for (int i = 0; i < 10; ++i) enemies[i]->node()->SetActive(true);
+    enemies[10]->SetEnabled(true);
+    EXPECT_EQ(Overlap(Vec3(0), 10.0f, 100, enemy), 60);
+}
+
+TEST_F(OverlapWorld, TriggersCountOnlyWhenAsked) {
+    enemies[0]->SetTrigger(true);
+    const uint32_t enemy = Mask(f, {"Enemy"});
+    EXPECT_EQ(Overlap(Vec3(0), 10.0f, 100, enemy, QueryTriggers::Include), 60);
+    EXPECT_EQ(Overlap(Vec3(0), 10.0f, 100, enemy, QueryTriggers::Ignore), 59);
+}
+
+TEST_F(OverlapWorld, ANodeMovedByItsTransformIsFoundWhereItWent) {
+    enemies[0]->node()->SetPosition(Vec3(50, 0, 0));
+    EXPECT_EQ(Overlap(Vec3(50, 0, 0), 1.0f, 100, Mask(f, {"Enemy"})), 0);  // until the next step
+    f.Simulate(0.05f);
+    EXPECT_EQ(Overlap(Vec3(50, 0, 0), 1.0f, 100, Mask(f, {"Enemy"})), 1);
+    EXPECT_EQ(buffer[0], enemies[0]);
+}
+
+TEST_F(OverlapWorld, ALayerChangeMovesTheColliderBetweenMasks) {
+    enemies[0]->node()->layer = Layer(f, "Projectile");
+    f.Simulate(0.05f);
+    EXPECT_EQ(Overlap(Vec3(0), 10.0f, 100, Mask(f, {"Enemy"})), 59);
+    EXPECT_EQ(Overlap(Vec3(0), 10.0f, 100, Mask(f, {"Projectile"})), 1);
+}
+
+// --- casts -------------------------------------------------------------------------------------------
+
+class CastWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ground = PlaceGround(f);
+        blocker = PlaceBox(f, "Blocker", Vec3(0, 1, 0), Vec3(1, 2, 1), "Env/Blocker");
+        near = PlaceBox(f, "Near", Vec3(0, 1, 5), Vec3(1, 1, 1), "Enemy");
+        far = PlaceBox(f, "Far", Vec3(0, 1, 10), Vec3(1, 1, 1), "Enemy");
+        wall = PlaceBox(f, "Wall", Vec3(0, 1, 15), Vec3(4, 4, 1), "Default");
+        PhysicsOf(f.engine()).SyncTransforms();
+    }
+    PhysicsWorld& physics() { return PhysicsOf(f.engine()); }
+
+    SceneFixture f;
+    BoxCollider *ground, *blocker, *near, *far, *wall;
+};
+
+TEST_F(CastWorld, RaysHitTheNearestColliderOnTheMask) {
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        float maxDistance;
+        uint32_t mask;
+        Collider* expected;
+        float distance;
+    };
+    const uint32_t all = kAllLayers;
+    const uint32_t noEnemy = ~Mask(f, {"Enemy"});
+    const Case cases[] = {
+        {"nearest of three", Vec3(0, 1, 2), Vec3(0, 0, 1), kUnlimited, all, near, 2.5f},
+        {"mask skips the enemies", Vec3(0, 1, 2), Vec3(0, 0, 1), kUnlimited, noEnemy, wall, 12.5f},
+        {"unnormalised direction", Vec3(0, 1, 2), Vec3(0, 0, 7), kUnlimited, all, near, 2.5f},
+        {"short of the first", Vec3(0, 1, 2), Vec3(0, 0, 1), 2.0f, all, nullptr, 0},
+        {"down onto the ground", Vec3(20, 3, 0), Vec3(0, -1, 0), kUnlimited, Mask(f, {"Ground"}), ground, 3.0f},
+        {"down onto the blocker", Vec3(0, 20, 0), Vec3(0, -1, 0), kUnlimited, all, blocker, 18.0f},
+        {"from inside the blocker", Vec3(0, 1, 0), Vec3(0, 0, 1), kUnlimited, Mask(f, {"Env/Blocker"}), nullptr, 0},
+        {"zero direction", Vec3(0, 1, 2), Vec3(0), kUnlimited, all, nullptr, 0},
+        {"NaN origin", Vec3(kNaN), Vec3(0, 0, 1), kUnlimited, all, nullptr, 0},
+        {"negative distance", Vec3(0, 1, 2), Vec3(0, 0, 1), -1.0f, all, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        RaycastHit hit;
+        const bool got = physics().Raycast(c.origin, c.direction, hit, c.maxDistance, c.mask);
+        EXPECT_EQ(got, c.expected != nullptr) << c.name;
+        EXPECT_EQ(hit.collider, c.expected) << c.name;
+        if (c.expected) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+            EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * c.distance)), 0.0f, 1e-3f)
+                << c.name;
+            EXPECT_NEAR(glm::dot(hit.normal, glm::normalize(c.direction)), -1.0f, 1e-3f) << c.name;
+        }
+    }
+}
+
+TEST_F(CastWorld, SphereCastsFromAboveFindBlockersAndGround) {
+    const uint32_t nonWalkable = Mask(f, {"Env/Interactable", "Env/Blocker"});
+    const uint32_t groundMask = Mask(f, {"Ground"});
+    struct Case {
+        const char* name;
+        Vec3 origin;
+        uint32_t mask;
+        Collider* expected;
+        float distance;  // travel of the centre until touching
+    };
+    const Case cases[] = {
+        {"onto the blocker's top", Vec3(0, 20, 0), nonWalkable, blocker, 20.0f - 2.0f - 0.25f},
+        {"blocker grazed by the sphere's side", Vec3(0.7f, 20, 0), nonWalkable, blocker, -1.0f},
+        {"beside the blocker", Vec3(2, 20, 0), nonWalkable, nullptr, 0},
+        {"onto the ground", Vec3(2, 20, 0), groundMask, ground, 20.0f - 0.25f},
+        {"ground under the blocker", Vec3(0, 20, 0), groundMask, ground, 20.0f - 0.25f},
+    };
+    for (const auto& c : cases) {
+        RaycastHit hit;
+        const bool got = physics().SphereCast(c.origin, 0.25f, Vec3(0, -1, 0), hit, kUnlimited, c.mask);
+        EXPECT_EQ(got, c.expected != nullptr) << c.name;
+        EXPECT_EQ(hit.collider, c.expected) << c.name;
+        if (c.expected && c.distance >= 0) {
+            EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.name;
+        }
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(physics().SphereCast(Vec3(0, 20, 0), 0.0f, Vec3(0, -1, 0), hit));
+    EXPECT_FALSE(physics().SphereCast(Vec3(0, 20, 0), 0.25f, Vec3(0, -1, 0), hit, 5.0f, nonWalkable));
+    EXPECT_FALSE(hit);
+}
+
+TEST_F(CastWorld, ClosestPointsOnEachShape) {
+    auto* sphere = PlaceSphere(f, "Ball", Vec3(10, 0, 0), 1.0f);
+    Node* capsuleNode = f.Spawn("Capsule");
+    capsuleNode->SetPosition(Vec3(-10, 0, 0));
+    auto* capsule = capsuleNode->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.5f;
+    capsule->height = 3.0f;
+    Node* rotated = f.Spawn("Rotated");
+    rotated->SetRotation(EulerDegrees(Vec3(0, 90, 0)));
+    rotated->SetLocalScale(Vec3(2.0f));
+    auto* box = rotated->AddComponent<BoxCollider>();
+    box->size = Vec3(1, 1, 4);  // 8 long along world x once turned and scaled
+    struct Case {
+        const char* name;
+        Collider* collider;
+        Vec3 query, expected;
+    };
+    const Case cases[] = {
+        {"box face", blocker, Vec3(0, 1, 3), Vec3(0, 1, 0.5f)},
+        {"box corner", blocker, Vec3(3, 5, 3), Vec3(0.5f, 2, 0.5f)},
+        {"inside a box", blocker, Vec3(0.1f, 1, 0), Vec3(0.1f, 1, 0)},
+        {"sphere", sphere, Vec3(13, 0, 0), Vec3(11, 0, 0)},
+        {"inside a sphere", sphere, Vec3(10.5f, 0, 0), Vec3(10.5f, 0, 0)},
+        {"capsule side", capsule, Vec3(-12, 0.5f, 0), Vec3(-10.5f, 0.5f, 0)},
+        {"capsule cap", capsule, Vec3(-10, 5, 0), Vec3(-10, 1.5f, 0)},
+        {"turned, scaled box", box, Vec3(6, 0, 0), Vec3(4, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        const Vec3 p = c.collider->ClosestPoint(c.query);
+        EXPECT_NEAR(glm::length(p - c.expected), 0.0f, 1e-4f) << c.name;
+    }
+}
+
+TEST(MeshColliderTest, RaysAndOverlapsUseTheTriangles) {
+    SceneFixture f;
+    Node* n = f.Spawn("Ramp");
+    auto* mesh = n->AddComponent<MeshCollider>();
+    // A 10 x 10 square at y = 0, two triangles.
+    mesh->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    PhysicsOf(f.engine()).SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(PhysicsOf(f.engine()).Raycast(Vec3(1, 4, 1), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider, mesh);
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    std::array<Collider*, 4> buffer{};
+    EXPECT_EQ(PhysicsOf(f.engine()).OverlapSphere(Vec3(0, 0.5f, 0), 0.6f, buffer), 1);
+    EXPECT_EQ(PhysicsOf(f.engine()).OverlapSphere(Vec3(0, 0.7f, 0), 0.6f, buffer), 0);
+    EXPECT_NEAR(glm::length(mesh->ClosestPoint(Vec3(7, 2, 0)) - Vec3(5, 0, 0)), 0.0f, 1e-4f);
+}
+
+TEST(MeshColliderTest, AMeshWithoutTrianglesCollidesWithNothingAndSaysSoOnce) {
+    SceneFixture f;
+    Node* n = f.Spawn("Broken");
+    auto* mesh = n->AddComponent<MeshCollider>();
+    mesh->SetMesh({{0, 0, 0}}, {0, 1, 2});  // indices past the vertices
+    f.Frames(3);
+    std::array<Collider*, 4> buffer{};
+    EXPECT_EQ(PhysicsOf(f.engine()).OverlapSphere(Vec3(0), 5.0f, buffer), 0);
+}
+
+}  // namespace
+}  // namespace gf::test
