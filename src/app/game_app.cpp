@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
+#include "platform/window/window_loop.h"
 
 namespace gf {
 namespace {
@@ -46,19 +47,13 @@ int RunGame(const LaunchOptions& options) {
     settings.headless = options.headless;
     settings.seed = options.seed ? *options.seed : std::random_device{}();
     settings.fixedFrameTime = options.fixedDt;
-    if (!settings.fixedFrameTime && !options.script.empty()) settings.fixedFrameTime = kDefaultScriptFrameTime;
+    if (!settings.fixedFrameTime && !options.script.empty())
+        settings.fixedFrameTime = kDefaultScriptFrameTime;
     if (!options.script.empty()) log::SetQuiet(true);
 
     std::error_code ec;
     std::filesystem::create_directories(settings.dataDir, ec);
     log::AddFile((std::filesystem::path(settings.dataDir) / "gatefall.log").string());
-
-    if (!options.headless) {
-        std::fprintf(stderr,
-                     "gatefall: this build has no window yet; run it with --headless "
-                     "(for example: gatefall --headless --seconds 10)\n");
-        return 1;
-    }
 
     Engine engine(settings);
     if (!engine.Boot() || engine.sceneCount() == 0) {
@@ -85,7 +80,8 @@ int RunGame(const LaunchOptions& options) {
         if (!options.report.empty()) {
             out = std::fopen(options.report.c_str(), "w");
             if (!out) {
-                std::fprintf(stderr, "gatefall: cannot write the report %s\n", options.report.c_str());
+                std::fprintf(stderr, "gatefall: cannot write the report %s\n",
+                             options.report.c_str());
                 return 1;
             }
         }
@@ -93,6 +89,13 @@ int RunGame(const LaunchOptions& options) {
         if (out != stdout) std::fclose(out);
         return failures == 0 ? 0 : 1;
     }
+
+    if (!options.headless)
+        return RunInWindow(engine, {.screenshotFile = options.screenshot,
+                                    .screenshotAtSeconds = options.screenshotAt,
+                                    .frames = options.frames,
+                                    .seconds = options.seconds,
+                                    .screenshotFolder = settings.dataDir});
 
     // Unattended: a number of frames, a span of real time, or until asked to quit.
     using Clock = std::chrono::steady_clock;

@@ -126,7 +126,7 @@ private:
         }
         std::tuple<std::decay_t<A>...> values{};
         bool ok = true;
-        auto at = [&](size_t i) -> const Json& { return args.is_array() ? args[i] : args; };
+        [[maybe_unused]] auto at = [&](size_t i) -> const Json& { return args.is_array() ? args[i] : args; };
         ((ok = ok && ReadArg(at(I), std::get<I>(values), ctx, I)), ...);
         if (!ok) {
             result.ok = false;
