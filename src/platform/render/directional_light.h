@@ -14,9 +14,9 @@ class TypeBuilder;
 struct LightSettings {
     Vec3 direction{0.3f, -0.8f, 0.5f};  // unit, the way the light travels
     Color color{1.0f, 0.97f, 0.9f, 1.0f};
-    float intensity = 1.0f;
-    Color ambientSky{0.62f, 0.68f, 0.78f, 1.0f};
-    Color ambientGround{0.42f, 0.38f, 0.32f, 1.0f};
+    float intensity = 0.62f;
+    Color ambientSky{0.50f, 0.56f, 0.66f, 1.0f};
+    Color ambientGround{0.36f, 0.32f, 0.28f, 1.0f};
     /// 0..1: how much a shadow darkens what it falls on.
     float shadowStrength = 0.55f;
     /// World units around the view's focus that shadows cover.
@@ -30,9 +30,9 @@ public:
     static void Describe(TypeBuilder<DirectionalLight>& t);
 
     Color color{1.0f, 0.97f, 0.9f, 1.0f};
-    float intensity = 1.0f;
-    Color ambientSky{0.62f, 0.68f, 0.78f, 1.0f};
-    Color ambientGround{0.42f, 0.38f, 0.32f, 1.0f};
+    float intensity = 0.62f;
+    Color ambientSky{0.50f, 0.56f, 0.66f, 1.0f};
+    Color ambientGround{0.36f, 0.32f, 0.28f, 1.0f};
     float shadowStrength = 0.55f;
     float shadowDistance = 30.0f;
 

@@ -329,7 +329,9 @@ void GlRenderer::Draw(const RenderFrame& frame, const RenderBatch& batch, Vec2 p
 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    // The world is left-handed: faces wound counter-clockwise seen from outside come out
+    // clockwise on screen through the LH view and projection.
+    glFrontFace(GL_CW);
     DrawGroups(frame, false, stats);
 
     glEnable(GL_BLEND);
