@@ -1,5 +1,6 @@
 #include "platform/window/screenshot.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -13,13 +14,20 @@
 
 namespace gf {
 
+void ReadFramebufferPixels(Vec2 pixelSize, std::vector<unsigned char>& rgba) {
+    const int w = static_cast<int>(pixelSize.x), h = static_cast<int>(pixelSize.y);
+    rgba.assign(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0) * 4, 0);
+    if (rgba.empty()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
 bool SaveFramebufferPng(const std::string& file, Vec2 pixelSize, std::string& error) {
     const int w = static_cast<int>(pixelSize.x), h = static_cast<int>(pixelSize.y);
     if (w <= 0 || h <= 0) return error = file + ": the framebuffer is empty", false;
-    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<unsigned char> pixels;
+    ReadFramebufferPixels(pixelSize, pixels);
     // The screen is opaque whatever blending left in the alpha channel.
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     std::error_code ec;

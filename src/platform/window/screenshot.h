@@ -2,10 +2,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/math/math.h"
 
 namespace gf {
+
+/// The current framebuffer's pixels, RGBA, bottom row first (as GL reads them).
+void ReadFramebufferPixels(Vec2 pixelSize, std::vector<unsigned char>& rgba);
 
 /// Reads the current framebuffer (`pixelSize` pixels) and writes it to `file` as a PNG, top
 /// row first. False with `error` naming the file when it cannot be written.
