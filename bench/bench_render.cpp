@@ -46,7 +46,8 @@ struct BenchScene {
             r->mesh = meshes[i % 3];
             r->material = &looks[i % 3];
             r->node()->SetPosition(Vec3((i % 25) - 12.0f, 0.5f, (i / 25) - 10.0f));
-            r->SetColor("_TintColor", Color(Vec3(looks[i % 3].color) * (0.8f + 0.2f * (i % 5) / 4.0f), 1.0f));
+            r->SetColor("_TintColor",
+                        Color(Vec3(looks[i % 3].color) * (0.8f + 0.2f * (i % 5) / 4.0f), 1.0f));
             r->SetFloat("_Brightness", (i % 7) / 7.0f);
         }
         render = engine->GetSystem<RenderSystem>();
@@ -56,8 +57,9 @@ struct BenchScene {
         RenderBatch& batch = render->batch();
         batch.Clear();
         for (int i = 0; i < kBillboards; ++i)
-            batch.AddBillboard(Vec3((i % 50) * 0.5f - 12.0f, 1.0f + (i % 3), (i / 50) * 0.5f - 10.0f), Vec2(0.3f),
-                               Color(1.0f, 0.8f, 0.3f, 0.8f));
+            batch.AddBillboard(
+                Vec3((i % 50) * 0.5f - 12.0f, 1.0f + (i % 3), (i / 50) * 0.5f - 10.0f), Vec2(0.3f),
+                Color(1.0f, 0.8f, 0.3f, 0.8f));
     }
 
     std::unique_ptr<Engine> engine;
@@ -74,8 +76,8 @@ void BM_GatherFrame(benchmark::State& state) {
         GatherRenderFrame(s.engine->scene(), nullptr, s.engine->screenSize(), frame);
         benchmark::DoNotOptimize(frame.instanceCount());
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                     static_cast<double>(state.iterations());
     state.counters["instances"] = static_cast<double>(frame.instanceCount());
 }
 BENCHMARK(BM_GatherFrame)->Unit(benchmark::kMicrosecond);
@@ -106,8 +108,8 @@ void BM_SubmitFrame(benchmark::State& state) {
         window->Swap();  // the GPU's work, outside the CPU's submit time
         state.ResumeTiming();
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                     static_cast<double>(state.iterations());
     const RenderStats& st = s.render->stats();
     state.counters["draw calls"] = st.drawCalls;
     state.counters["instances"] = st.instances;
