@@ -25,7 +25,8 @@ void RenderSystem::DrawNow(Engine& engine) {
 }
 
 void RenderSystem::Render(Engine& engine) {
-    DrawNow(engine);
+    // Headless runs draw nothing, so they need not walk the scene either.
+    if (renderer_->drawsPixels()) DrawNow(engine);
     batch_.Clear();
 }
 
