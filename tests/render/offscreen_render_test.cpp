@@ -19,15 +19,21 @@ namespace {
 
 class OffscreenRender : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // One window for the whole program, never closed: Mesa's driver stays loaded, so what it
+    // keeps for itself is not taken for a leak when the sanitizers check at exit.
+    static void SetUpTestSuite() {
+        if (window_) return;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         WindowSettings ws;
         ws.width = 160;
         ws.height = 160;
         WindowError kind;
+        window_ = Window::Open(ws, kind, openError_).release();
+    }
+
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "no GL context: " << openError_;
         std::string error;
-        window_ = Window::Open(ws, kind, error);
-        if (!window_) GTEST_SKIP() << "no GL context: " << error;
         render_ = fixture_.engine().GetSystem<RenderSystem>();
         ASSERT_NE(render_, nullptr);
         ASSERT_TRUE(render_->UseGpu(error)) << error;
@@ -74,7 +80,8 @@ protected:
     }
 
     test::SceneFixture fixture_;
-    std::unique_ptr<Window> window_;
+    static inline Window* window_ = nullptr;
+    static inline std::string openError_;
     RenderSystem* render_ = nullptr;
     Camera* camera_ = nullptr;
     DirectionalLight* light_ = nullptr;
