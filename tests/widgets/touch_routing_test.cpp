@@ -151,5 +151,23 @@ TEST_F(TouchRouting, KeysAndTheControllerStickDriveTheSameAxes) {
     EXPECT_NEAR(joystick->Horizontal(), -0.6f, 1e-5f);
 }
 
+TEST_F(TouchRouting, ScriptedAxesHoldUntilClearedButAFingerWins) {
+    joystick->SetScriptedAxes(Vec2(0.3f, -2.0f));
+    f.Frames(1);
+    EXPECT_NEAR(glm::length(joystick->axes()), 1.0f, 1e-5f);
+    EXPECT_LT(joystick->Vertical(), 0.0f);
+    input->PushPointerDown(onZone);
+    f.Frames(1);
+    input->PushPointerMove(onZone + Vec2(75.0f, 0.0f));
+    f.Frames(1);
+    EXPECT_NEAR(joystick->Horizontal(), 1.0f, 1e-4f);
+    input->PushPointerUp(onZone);
+    f.Frames(1);
+    EXPECT_LT(joystick->Vertical(), 0.0f);  // back to the script once the finger lifts
+    joystick->SetScriptedAxes(std::nullopt);
+    f.Frames(1);
+    EXPECT_EQ(joystick->axes(), Vec2(0.0f));
+}
+
 }  // namespace
 }  // namespace gf

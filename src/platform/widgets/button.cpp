@@ -63,7 +63,12 @@ void Button::Draw(UiPainter& painter) {
     painter.FillRect(r, face, radius);
     painter.StrokeRect(r, Color(1.0f, 1.0f, 1.0f, 0.35f), radius, 3.0f * s);
     if (!label.empty()) {
-        ParseRichText(label, live ? labelColor : Color(0.95f, 0.95f, 0.95f, 1.0f), runs_);
+        const Color c = live ? labelColor : Color(0.95f, 0.95f, 0.95f, 1.0f);
+        if (label != parsedLabel_ || c != parsedColor_) {
+            ParseRichText(label, c, runs_);
+            parsedLabel_ = label;
+            parsedColor_ = c;
+        }
         painter.Text(runs_, r, fontSize * s, TextAlign::Centre, true);
     }
 }

@@ -44,6 +44,8 @@ private:
     bool pressed_ = false;
     bool held_ = false;
     std::vector<TextRun> runs_;
+    std::string parsedLabel_;
+    Color parsedColor_{-1.0f};
 };
 
 }  // namespace gf

@@ -30,8 +30,17 @@ float Joystick::radiusPixels() const {
     return std::max(1.0f, radius * state().scale);
 }
 
+void Joystick::SetScriptedAxes(std::optional<Vec2> axes) {
+    scripted_ = axes;
+    if (!held_) axes_ = scripted_ ? ClampToUnit(*scripted_) : Vec2(0.0f);
+}
+
 void Joystick::ReadDevices(const InputState& input) {
     if (held_) return;
+    if (scripted_) {
+        axes_ = ClampToUnit(*scripted_);
+        return;
+    }
     const Vec2 keys = input.KeyboardAxes();
     axes_ = ClampToUnit(keys != Vec2(0.0f) ? keys : input.stick());
 }

@@ -5,6 +5,8 @@
 // Touches reach it only when no interactable widget above took them.
 #pragma once
 
+#include <optional>
+
 #include "platform/widgets/widget.h"
 
 namespace gf {
@@ -30,6 +32,10 @@ public:
     Vec2 axes() const { return axes_; }
     bool held() const { return held_; }
 
+    /// Holds the axes at `axes` (clamped to deflection 1) until cleared with nullopt, over
+    /// keys and stick: the test driver's and the autoplay bot's thumb. A finger still wins.
+    void SetScriptedAxes(std::optional<Vec2> axes);
+
     /// Keyboard and controller, when no finger holds it (called in the input phase).
     void ReadDevices(const InputState& input);
 
@@ -45,6 +51,7 @@ private:
     Vec2 centre_{0.0f};  // pixels, where the finger went down
     Vec2 handle_{0.0f};  // pixels
     bool held_ = false;
+    std::optional<Vec2> scripted_;
 };
 
 }  // namespace gf

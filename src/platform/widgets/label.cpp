@@ -16,7 +16,12 @@ void Label::Describe(TypeBuilder<Label>& t) {
 GF_REGISTER(Label)
 
 void Label::Draw(UiPainter& painter) {
-    ParseRichText(text, color, runs_);
+    // Parsed again only when the text or its colour changed: a steady HUD allocates nothing.
+    if (text != parsedText_ || color != parsedColor_) {
+        ParseRichText(text, color, runs_);
+        parsedText_ = text;
+        parsedColor_ = color;
+    }
     painter.Text(runs_, rect(), fontSize * state().scale, align, shadow);
 }
 

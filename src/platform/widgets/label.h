@@ -36,6 +36,8 @@ public:
 
 private:
     std::vector<TextRun> runs_;
+    std::string parsedText_;
+    Color parsedColor_{-1.0f};
 };
 
 }  // namespace gf

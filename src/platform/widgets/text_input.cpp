@@ -86,9 +86,9 @@ void TextInput::Draw(UiPainter& painter) {
     inner.min.x += 28.0f * s;
     inner.max.x -= 28.0f * s;
     const bool empty = text.empty();
-    const std::vector<TextRun> runs{
-        {empty ? placeholder : text, empty ? Color(0.55f, 0.57f, 0.62f, 1.0f) : textColor}};
-    painter.Text(runs, inner, fontSize * s, TextAlign::Left, false);
+    runs_[0].text = empty ? placeholder : text;  // assigning keeps the string's storage
+    runs_[0].color = empty ? Color(0.55f, 0.57f, 0.62f, 1.0f) : textColor;
+    painter.Text(runs_, inner, fontSize * s, TextAlign::Left, false);
     if (focused_ && static_cast<int>(caretClock_ * 2.0f) % 2 == 0) {
         const float x =
             inner.min.x + (empty ? 0.0f : painter.MeasureText(text, fontSize * s).x) + 3.0f * s;

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include <vector>
 #include "platform/events/event.h"
+
+#include "platform/widgets/rich_text.h"
 #include "platform/widgets/widget.h"
 
 namespace gf {
@@ -43,6 +46,7 @@ public:
 private:
     bool focused_ = false;
     float caretClock_ = 0.0f;
+    std::vector<TextRun> runs_{1};
 };
 
 }  // namespace gf

@@ -136,13 +136,11 @@ void UiPainter::Text(const std::vector<TextRun>& runs, const Rect& r, float pixe
                      bool shadow) {
     auto* font = static_cast<ImFont*>(resources_.FontFor(pixels));
     ImDrawList* list = List(drawList_);
-    // Split the runs into lines, measure each, then draw run by run.
-    struct Piece {
-        std::string_view text;
-        Color color;
-        float width;
-    };
-    std::vector<std::vector<Piece>> lines(1);
+    // Split the runs into lines of measured pieces, then draw piece by piece.
+    auto& pieces = resources_.pieces;
+    auto& lineEnds = resources_.lineEnds;
+    pieces.clear();
+    lineEnds.clear();
     for (const TextRun& run : runs) {
         std::string_view rest = run.text;
         while (true) {
@@ -152,22 +150,25 @@ void UiPainter::Text(const std::vector<TextRun>& runs, const Rect& r, float pixe
                 const float w =
                     font->CalcTextSizeA(pixels, 1e9f, 0.0f, part.data(), part.data() + part.size())
                         .x;
-                lines.back().push_back({part, run.color, w});
+                pieces.push_back({part, run.color, w});
             }
             if (nl == std::string_view::npos) break;
-            lines.emplace_back();
+            lineEnds.push_back(pieces.size());
             rest = rest.substr(nl + 1);
         }
     }
+    lineEnds.push_back(pieces.size());
     const float lineHeight = pixels * 1.15f;
-    float y = r.centre().y - lineHeight * lines.size() * 0.5f + (lineHeight - pixels) * 0.5f;
-    for (const auto& line : lines) {
+    float y = r.centre().y - lineHeight * lineEnds.size() * 0.5f + (lineHeight - pixels) * 0.5f;
+    size_t first = 0;
+    for (const size_t end : lineEnds) {
         float width = 0.0f;
-        for (const Piece& p : line) width += p.width;
+        for (size_t i = first; i < end; ++i) width += pieces[i].width;
         float x = align == TextAlign::Left    ? r.min.x
                   : align == TextAlign::Right ? r.max.x - width
                                               : r.centre().x - width * 0.5f;
-        for (const Piece& p : line) {
+        for (size_t i = first; i < end; ++i) {
+            const UiResources::TextPiece& p = pieces[i];
             const char* b = p.text.data();
             const char* e = b + p.text.size();
             if (shadow) {
@@ -178,6 +179,7 @@ void UiPainter::Text(const std::vector<TextRun>& runs, const Rect& r, float pixe
             list->AddText(font, pixels, ImVec2(std::round(x), std::round(y)), Pack(p.color), b, e);
             x += p.width;
         }
+        first = end;
         y += lineHeight;
     }
 }

@@ -26,6 +26,15 @@ public:
     unsigned SpriteTexture(const std::string& contentDir, const std::string& name);
     ~UiResources();
 
+    /// Scratch for laying text out in lines, kept so drawing text does not allocate.
+    struct TextPiece {
+        std::string_view text;
+        Color color;
+        float width;
+    };
+    std::vector<TextPiece> pieces;
+    std::vector<size_t> lineEnds;
+
 private:
     std::vector<std::pair<float, void*>> fonts_;
     std::map<std::string, unsigned, std::less<>> sprites_;
