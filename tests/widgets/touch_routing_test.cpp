@@ -156,8 +156,8 @@ TEST_F(TouchRouting, ScriptedAxesHoldUntilClearedButAFingerWins) {
     f.Frames(1);
     EXPECT_NEAR(glm::length(joystick->axes()), 1.0f, 1e-5f);
     EXPECT_LT(joystick->Vertical(), 0.0f);
+    // Down and a move inside one frame: the joystick still centres where the finger landed.
     input->PushPointerDown(onZone);
-    f.Frames(1);
     input->PushPointerMove(onZone + Vec2(75.0f, 0.0f));
     f.Frames(1);
     EXPECT_NEAR(joystick->Horizontal(), 1.0f, 1e-4f);

@@ -44,7 +44,7 @@ const char* KeyName(Key key) {
 void InputState::PushPointerDown(Vec2 position) {
     pendingPointerDown_ = true;
     pendingHeld_ = true;
-    pendingPosition_ = position;
+    pendingPosition_ = pendingDownPosition_ = position;
 }
 
 void InputState::PushPointerUp(Vec2 position) {
@@ -96,6 +96,7 @@ void InputState::Latch() {
     pointerUp_ = pendingPointerUp_;
     pointerHeld_ = pendingHeld_;
     pointerPosition_ = pendingPosition_;
+    if (pendingPointerDown_) pointerDownPosition_ = pendingDownPosition_;
     pendingPointerDown_ = pendingPointerUp_ = false;
     for (uint8_t& k : keys_) {
         uint8_t next = k & kHeld;

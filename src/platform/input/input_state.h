@@ -110,6 +110,8 @@ public:
     bool pointerUp() const { return pointerUp_; }      // went up this frame
     bool pointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
+    /// Where the pointer went down, when it did this frame (it may have moved on since).
+    Vec2 pointerDownPosition() const { return pointerDownPosition_; }
 
     bool keyDown(Key k) const { return keys_[Index(k)] & kDownThisFrame; }
     bool keyUp(Key k) const { return keys_[Index(k)] & kUpThisFrame; }
@@ -130,6 +132,7 @@ private:
     bool pendingPointerDown_ = false, pendingPointerUp_ = false, pendingHeld_ = false;
     bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
     Vec2 pendingPosition_{0.0f}, pointerPosition_{0.0f};
+    Vec2 pendingDownPosition_{0.0f}, pointerDownPosition_{0.0f};
     std::string pendingText_, text_;
     Vec2 stick_{0.0f};
 };

@@ -83,12 +83,13 @@ void WidgetSystem::Input(Engine& engine) {
     if (!input) return;
     const Vec2 p = input->pointerPosition();
     if (input->pointerDown()) {
-        Widget* target = RouteTouch(p);
+        const Vec2 down = input->pointerDownPosition();
+        Widget* target = RouteTouch(down);
         for (Widget* w : ordered_)
             if (w != target) w->OnTouchElsewhere();
         captor_ = target;
         if (target) {
-            target->OnTouchDown(p);
+            target->OnTouchDown(down);
             touchTakenByWidget_ = dynamic_cast<Joystick*>(target) == nullptr;
         }
     }
