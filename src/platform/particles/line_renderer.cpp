@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/engine.h"
+#include "platform/particles/particle_simulation_system.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 
@@ -18,6 +20,20 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
     t.State("positionCount", &LineRenderer::positionCount);
     t.Op("SetPositionCount", &LineRenderer::SetPositionCount);
     t.Op("SetPosition", &LineRenderer::SetPosition);
+}
+
+LineRenderer::~LineRenderer() {
+    if (system_) system_->Remove(this);
+}
+
+void LineRenderer::OnEnabled() {
+    system_ = engine().GetSystem<ParticleSimulationSystem>();
+    if (system_) system_->Add(this);
+}
+
+void LineRenderer::OnDisabled() {
+    if (system_) system_->Remove(this);
+    system_ = nullptr;
 }
 
 void LineRenderer::SetPositionCount(int count) {

@@ -14,12 +14,16 @@ namespace gf {
 
 template <class T>
 class TypeBuilder;
+class ParticleSimulationSystem;
 
 class LineRenderer final : public Component {
     GF_TYPE(LineRenderer)
 
 public:
     static void Describe(TypeBuilder<LineRenderer>& t);
+    ~LineRenderer() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
     /// World positions when `useWorldSpace`, else in the node's local space.
     std::vector<Vec3> positions;
@@ -46,6 +50,9 @@ public:
     Color ColorAt(float f) const {
         return glm::mix(startColor, endColor, glm::clamp(f, 0.0f, 1.0f));
     }
+
+private:
+    ParticleSimulationSystem* system_ = nullptr;
 };
 
 }  // namespace gf

@@ -15,6 +15,7 @@ class Engine;
 class ParticleCollisionWorld;
 class ParticleSystem;
 class TrailRenderer;
+class LineRenderer;
 
 class ParticleSimulationSystem final : public FrameSystem {
 public:
@@ -36,6 +37,14 @@ public:
     void Remove(ParticleSystem* effect);
     void Add(TrailRenderer* trail);
     void Remove(TrailRenderer* trail);
+    void Add(LineRenderer* line);
+    void Remove(LineRenderer* line);
+
+    /// What is enabled now, for whoever draws it; entries may be null while a step runs.
+    const std::vector<ParticleSystem*>& effects() const { return effects_; }
+    const std::vector<TrailRenderer*>& trails() const { return trails_; }
+    const std::vector<LineRenderer*>& lines() const { return lines_; }
+
     /// Live particles over every enabled effect.
     size_t liveParticles() const;
 
@@ -45,6 +54,7 @@ private:
     PhysicsParticleWorld physics_;
     std::vector<ParticleSystem*> effects_;
     std::vector<TrailRenderer*> trails_;
+    std::vector<LineRenderer*> lines_;
     bool iterating_ = false;
 };
 
