@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/camera/camera_system.h"
 #include "platform/engine/engine.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/scene.h"
@@ -16,13 +17,26 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
 }
 GF_REGISTER(Camera)
 
+Camera::~Camera() {
+    if (system_) system_->Remove(this);
+}
+
+void Camera::OnEnabled() {
+    system_ = engine().GetSystem<CameraSystem>();
+    if (system_) system_->Add(this);
+}
+
+void Camera::OnDisabled() {
+    if (system_) system_->Remove(this);
+    system_ = nullptr;
+}
+
 Camera* Camera::main() {
     Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return nullptr;
-    std::vector<Camera*> cameras;
-    engine->scene().FindComponents(cameras);
+    CameraSystem* system = engine ? engine->GetSystem<CameraSystem>() : nullptr;
+    if (!system) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : cameras) {
+    for (Camera* c : system->cameras()) {
         if (!c->isActiveAndEnabled()) continue;
         if (c->node()->tag == "MainCamera") return c;
         if (!first) first = c;

@@ -18,6 +18,9 @@ class Camera final : public Component {
 
 public:
     static void Describe(TypeBuilder<Camera>& t);
+    ~Camera() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
     /// The first active camera on a node tagged "MainCamera", else the first active camera.
     static Camera* main();
@@ -40,6 +43,9 @@ public:
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;
     Ray ViewportPointToRay(Vec2 viewport) const;
     Ray ScreenPointToRay(Vec2 screen) const;
+
+private:
+    class CameraSystem* system_ = nullptr;
 };
 
 }  // namespace gf

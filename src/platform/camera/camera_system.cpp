@@ -79,6 +79,12 @@ void CameraSystem::Tweens(Engine& engine) {
     });
 }
 
+void CameraSystem::Add(Camera* camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.push_back(camera);
+}
+
+void CameraSystem::Remove(Camera* camera) { std::erase(cameras_, camera); }
+
 GF_REGISTER_SYSTEM(CameraSystem, system_order::kCamera,
                    [](Engine& e) { return std::make_unique<CameraSystem>(e); })
 

@@ -13,6 +13,7 @@
 namespace gf {
 
 class Engine;
+class Camera;
 
 class CameraSystem final : public FrameSystem {
 public:
@@ -20,6 +21,11 @@ public:
     const char* name() const override { return "Camera"; }
     void Tweens(Engine& engine) override;
     void SceneUnloading(Engine&) override { impulses_.clear(); }
+
+    /// Enabled cameras, in the order they were enabled; Camera::main() chooses among them.
+    void Add(Camera* camera);
+    void Remove(Camera* camera);
+    const std::vector<Camera*>& cameras() const { return cameras_; }
 
     /// Starts a shake: `amplitude` world units, fading to nothing over `seconds`.
     void AddImpulse(float amplitude, float seconds, float frequency);
@@ -37,6 +43,7 @@ private:
         Vec3 applied;
     };
 
+    std::vector<Camera*> cameras_;
     std::vector<Impulse> impulses_;
     std::vector<Shaken> shaken_;  // offsets put on cameras without a rig, to take off next frame
     Vec2 shake_{0.0f};
