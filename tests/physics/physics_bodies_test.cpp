@@ -53,7 +53,8 @@ float BounceHeight(PhysicsMaterial* material) {
 
 TEST(BodyTest, TheBouncyMaterialBouncesHigherThanTheDefault) {
     SceneFixture f;
-    auto* bouncy = f.engine().resources().Load<PhysicsMaterial>("PhysicsMaterial/InteractableObjectBouncy");
+    auto* bouncy =
+        f.engine().resources().Load<PhysicsMaterial>("PhysicsMaterial/InteractableObjectBouncy");
     ASSERT_NE(bouncy, nullptr);
     EXPECT_GT(bouncy->bounciness, 0.0f);
     const float plain = BounceHeight(nullptr);
@@ -76,7 +77,8 @@ TEST(BodyTest, CombineModesPickTheRuleOfHigherPriority) {
         {0.5f, CombineMode::Multiply, 0.6f, CombineMode::Minimum, 0.3f},
         {0.2f, CombineMode::Maximum, 0.6f, CombineMode::Multiply, 0.6f},
     };
-    for (const auto& c : cases) EXPECT_NEAR(PhysicsMaterial::Combine(c.a, c.ma, c.b, c.mb), c.expected, 1e-6f);
+    for (const auto& c : cases)
+        EXPECT_NEAR(PhysicsMaterial::Combine(c.a, c.ma, c.b, c.mb), c.expected, 1e-6f);
 }
 
 TEST(BodyTest, GravityOffFloatsAndDragSlows) {
@@ -137,7 +139,9 @@ TEST(BodyTest, ADynamicBodyMovedByItsTransformIsTeleported) {
     f.Simulate(0.5f);
     EXPECT_NEAR(ball->node()->position().x, 20.0f, 1e-3f);
     std::array<Collider*, 2> buffer{};
-    EXPECT_EQ(PhysicsOf(f.engine()).OverlapSphere(Vec3(20, 0.5f, 0), 0.1f, buffer, Mask(f, {"Default"})), 1);
+    EXPECT_EQ(
+        PhysicsOf(f.engine()).OverlapSphere(Vec3(20, 0.5f, 0), 0.1f, buffer, Mask(f, {"Default"})),
+        1);
 }
 
 TEST(BodyTest, AKinematicBodyPushesADynamicOne) {

@@ -49,7 +49,8 @@ TEST_F(GateStory, EnterStayLeaveInOrderOnBothNodes) {
     // after the entering one.
     EXPECT_NEAR(Count(log, "Gate stayed Hero"), 14, 2);
     EXPECT_EQ(Count(log, "Gate stayed Hero"), Count(log, "Hero stayed Gate"));
-    for (size_t i = 2; i + 2 < log.size(); ++i) EXPECT_NE(log[i].find("stayed"), std::string::npos) << log[i];
+    for (size_t i = 2; i + 2 < log.size(); ++i)
+        EXPECT_NE(log[i].find("stayed"), std::string::npos) << log[i];
 }
 
 TEST_F(GateStory, DeactivatedPartnerGetsNoStaleCallbacksAndReentersWhenBack) {
@@ -145,7 +146,8 @@ std::vector<std::string> RunPool() {
     pool->SetTrigger(true);
     Record(pool->node(), log);
     for (int i = 0; i < 6; ++i) {
-        auto* ball = PlaceSphere(f, "Ball" + std::to_string(i), Vec3(float(i) - 3.0f, 3.0f, 0), 0.4f);
+        auto* ball =
+            PlaceSphere(f, "Ball" + std::to_string(i), Vec3(float(i) - 3.0f, 3.0f, 0), 0.4f);
         ball->node()->AddComponent<Rigidbody>();
         Record(ball->node(), log);
     }

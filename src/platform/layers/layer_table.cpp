@@ -4,14 +4,16 @@
 
 namespace gf {
 
-bool LayerTable::Load(const nlohmann::json& j, const std::string& file, std::vector<std::string>& errors) {
+bool LayerTable::Load(const nlohmann::json& j, const std::string& file,
+                      std::vector<std::string>& errors) {
     const size_t before = errors.size();
     if (!j.is_object() || !j.contains("layers") || !j["layers"].is_object()) {
         errors.push_back(file + ": /layers: expected an object of layer numbers by name");
         return false;
     }
     for (const auto& [name, number] : j["layers"].items()) {
-        if (!number.is_number_integer() || number.get<int>() < 0 || number.get<int>() >= kLayerCount) {
+        if (!number.is_number_integer() || number.get<int>() < 0 ||
+            number.get<int>() >= kLayerCount) {
             errors.push_back(file + ": /layers/" + name + ": expected a layer number 0..31");
             continue;
         }

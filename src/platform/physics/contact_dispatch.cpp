@@ -21,10 +21,13 @@ bool Valid(const TouchPair& p, Collider*& a, Collider*& b) {
     b = p.b.get();
     const ColliderState* sa = a ? a->physicsState() : nullptr;
     const ColliderState* sb = b ? b->physicsState() : nullptr;
-    return sa && sb && sa->inWorld && sb->inWorld && sa->generation == p.genA && sb->generation == p.genB;
+    return sa && sb && sa->inWorld && sb->inWorld && sa->generation == p.genA &&
+           sb->generation == p.genB;
 }
 
-bool DynamicBody(const ColliderState& s) { return s.body && !s.body->kinematic; }
+bool DynamicBody(const ColliderState& s) {
+    return s.body && !s.body->kinematic;
+}
 
 Vec3 BodyVelocity(const ColliderState& s) {
     return s.body ? s.body->velocityBefore : Vec3(0.0f);
@@ -136,8 +139,9 @@ void PhysicsWorldImpl::Dispatch() {
         }
     }
     pairs.swap(current);
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TouchPair& x, const TouchPair& y) { return (x.keyB >> 62) < (y.keyB >> 62); });
+    std::stable_sort(events.begin(), events.end(), [](const TouchPair& x, const TouchPair& y) {
+        return (x.keyB >> 62) < (y.keyB >> 62);
+    });
 
     dispatching = true;
     for (const TouchPair& e : events) {
@@ -150,7 +154,8 @@ void PhysicsWorldImpl::Dispatch() {
             Collider* self = side == 0 ? a : b;
             Collider* other = side == 0 ? b : a;
             Node* nodes[2] = {self->node(), nullptr};
-            if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->node() != self->node()) nodes[1] = rb->node();
+            if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->node() != self->node())
+                nodes[1] = rb->node();
             Collision seen;
             if (kind == kCollided) seen = side == 0 ? e.contact : Mirror(e.contact, self, other);
             bool alive = true;
@@ -160,10 +165,18 @@ void PhysicsWorldImpl::Dispatch() {
                     Component* c = node->components()[k].get();
                     if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
                     switch (kind) {
-                        case kLeft: c->OnTriggerLeft(*other); break;
-                        case kEntered: c->OnTriggerEntered(*other); break;
-                        case kStayed: c->OnTriggerStayed(*other); break;
-                        case kCollided: c->OnCollision(seen); break;
+                        case kLeft:
+                            c->OnTriggerLeft(*other);
+                            break;
+                        case kEntered:
+                            c->OnTriggerEntered(*other);
+                            break;
+                        case kStayed:
+                            c->OnTriggerStayed(*other);
+                            break;
+                        case kCollided:
+                            c->OnCollision(seen);
+                            break;
                     }
                     ++stats.notifications;
                     alive = Valid(e, a, b);
@@ -177,7 +190,9 @@ void PhysicsWorldImpl::Dispatch() {
 
 void PhysicsWorldImpl::DropPairsOf(const ColliderState& s) {
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                               [&](const TouchPair& p) { return p.keyA == s.sequence || p.keyB == s.sequence; }),
+                               [&](const TouchPair& p) {
+                                   return p.keyA == s.sequence || p.keyB == s.sequence;
+                               }),
                 pairs.end());
 }
 

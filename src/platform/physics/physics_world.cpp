@@ -16,8 +16,12 @@ namespace {
 
 constexpr float kDefaultFriction = 0.6f;
 
-int LayerOf(const ObjectOwner& o) { return o.body ? o.body->layer : o.collider->layer; }
-const BodyState* BodyOf(const ObjectOwner& o) { return o.body ? o.body : o.collider->body; }
+int LayerOf(const ObjectOwner& o) {
+    return o.body ? o.body->layer : o.collider->layer;
+}
+const BodyState* BodyOf(const ObjectOwner& o) {
+    return o.body ? o.body : o.collider->body;
+}
 
 // Replaces Bullet's group/mask test: the layer matrix decides, and two colliders without any
 // body never pair (static geometry does not touch static geometry).
@@ -48,8 +52,9 @@ btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b)
                                     b->getFriction(), static_cast<CombineMode>(b->getUserIndex2()));
 }
 btScalar CombineBounce(const btCollisionObject* a, const btCollisionObject* b) {
-    return PhysicsMaterial::Combine(a->getRestitution(), static_cast<CombineMode>(a->getUserIndex3()),
-                                    b->getRestitution(), static_cast<CombineMode>(b->getUserIndex3()));
+    return PhysicsMaterial::Combine(
+        a->getRestitution(), static_cast<CombineMode>(a->getUserIndex3()), b->getRestitution(),
+        static_cast<CombineMode>(b->getUserIndex3()));
 }
 
 void ApplyMaterial(btCollisionObject& o, const PhysicsMaterial* m) {
@@ -59,7 +64,9 @@ void ApplyMaterial(btCollisionObject& o, const PhysicsMaterial* m) {
     o.setUserIndex3(static_cast<int>(m ? m->bounceCombine : CombineMode::Average));
 }
 
-Vec3 AbsScale(const Node& n) { return glm::abs(n.lossyScale()); }
+Vec3 AbsScale(const Node& n) {
+    return glm::abs(n.lossyScale());
+}
 
 // The pose of a collider's shape: its node's pose moved by the scaled centre.
 btTransform ShapePose(const Collider& c, const ShapeKey& key) {
@@ -70,7 +77,9 @@ btTransform ShapePose(const Collider& c, const ShapeKey& key) {
 
 }  // namespace
 
-btTransform ToBt(Vec3 p, Quat q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p)); }
+btTransform ToBt(Vec3 p, Quat q) {
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
+}
 
 btTransform PoseOf(const Mat4& m) {
     const Vec3 p(m[3]);
@@ -120,7 +129,9 @@ PhysicsWorld& PhysicsOf(Engine& engine) {
     return *w;
 }
 
-Vec3 PhysicsWorld::gravity() const { return ToVec3(impl_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+    return ToVec3(impl_->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(Vec3 g) {
     impl_->world.setGravity(ToBt(g));
@@ -128,7 +139,9 @@ void PhysicsWorld::SetGravity(Vec3 g) {
         if (b->body && !b->kinematic && b->gravity) b->body->setGravity(ToBt(g));
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(0.0f); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync(0.0f);
+}
 
 PhysicsStats PhysicsWorld::stats() const {
     PhysicsStats s = impl_->stats;
@@ -150,7 +163,8 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt) {
 GF_REGISTER_SYSTEM(PhysicsWorld, system_order::kPhysics,
                    [](Engine& e) { return std::make_unique<PhysicsWorld>(e); })
 
-// --- building shapes -------------------------------------------------------------------------------
+// --- building shapes
+// -------------------------------------------------------------------------------
 
 bool PhysicsWorldImpl::WantsHull(const ColliderState& s) const {
     const auto* mesh = dynamic_cast<const MeshCollider*>(s.owner);
@@ -168,7 +182,8 @@ ShapeKey PhysicsWorldImpl::MakeKey(const Collider& c, bool hull) const {
     k.height = spec.height;
     k.axis = spec.axis;
     k.scale = AbsScale(*c.node());
-    if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c)) k.meshRevision = mesh->meshRevision();
+    if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c))
+        k.meshRevision = mesh->meshRevision();
     k.hull = hull;
     return k;
 }
@@ -181,19 +196,26 @@ void PhysicsWorldImpl::BuildShape(ColliderState& s) {
     s.meshArray.reset();
     switch (spec.kind) {
         case ShapeSpec::Kind::Box:
-            s.shape = std::make_unique<btBoxShape>(ToBt(glm::max(spec.halfExtents * sc, Vec3(1e-4f))));
+            s.shape =
+                std::make_unique<btBoxShape>(ToBt(glm::max(spec.halfExtents * sc, Vec3(1e-4f))));
             break;
         case ShapeSpec::Kind::Sphere:
-            s.shape = std::make_unique<btSphereShape>(std::max(spec.radius * std::max({sc.x, sc.y, sc.z}), 1e-4f));
+            s.shape = std::make_unique<btSphereShape>(
+                std::max(spec.radius * std::max({sc.x, sc.y, sc.z}), 1e-4f));
             break;
         case ShapeSpec::Kind::Capsule: {
             const int a = std::clamp(spec.axis, 0, 2);
-            const float cross = a == 0 ? std::max(sc.y, sc.z) : a == 1 ? std::max(sc.x, sc.z) : std::max(sc.x, sc.y);
+            const float cross = a == 0   ? std::max(sc.y, sc.z)
+                                : a == 1 ? std::max(sc.x, sc.z)
+                                         : std::max(sc.x, sc.y);
             const float r = std::max(spec.radius * cross, 1e-4f);
             const float mid = std::max(spec.height * sc[a] - 2.0f * r, 0.0f);
-            if (a == 0) s.shape = std::make_unique<btCapsuleShapeX>(r, mid);
-            else if (a == 1) s.shape = std::make_unique<btCapsuleShape>(r, mid);
-            else s.shape = std::make_unique<btCapsuleShapeZ>(r, mid);
+            if (a == 0)
+                s.shape = std::make_unique<btCapsuleShapeX>(r, mid);
+            else if (a == 1)
+                s.shape = std::make_unique<btCapsuleShape>(r, mid);
+            else
+                s.shape = std::make_unique<btCapsuleShapeZ>(r, mid);
             break;
         }
         case ShapeSpec::Kind::Mesh: {
@@ -205,8 +227,10 @@ void PhysicsWorldImpl::BuildShape(ColliderState& s) {
             if (!valid) {
                 // An empty mesh is simply nothing yet; broken indices deserve a line.
                 if (!verts.empty() || !idx.empty())
-                    log::Error("{}: MeshCollider has no usable triangles ({} vertices, {} indices); it collides with nothing",
-                           s.owner->node()->Path(), verts.size(), idx.size());
+                    log::Error(
+                        "{}: MeshCollider has no usable triangles ({} vertices, {} indices); it "
+                        "collides with nothing",
+                        s.owner->node()->Path(), verts.size(), idx.size());
                 return;
             }
             if (s.key.hull) {
@@ -283,12 +307,14 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b) {
         if (!material) material = s.owner->material;
         // An unusable mesh keeps its index with a point so child indices stay aligned.
         static btEmptyShape empty;
-        compound->addChildShape(toBody * ShapePose(*s.owner, s.key), s.shape ? s.shape.get() : &empty);
+        compound->addChildShape(toBody * ShapePose(*s.owner, s.key),
+                                s.shape ? s.shape.get() : &empty);
     }
     if (!b.motion) b.motion = std::make_unique<btDefaultMotionState>(bodyPose);
     b.motion->setWorldTransform(bodyPose);
     if (!b.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0.0f : b.mass, b.motion.get(), compound.get());
+        btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0.0f : b.mass, b.motion.get(),
+                                                      compound.get());
         b.body = std::make_unique<btRigidBody>(info);
         b.objectOwner = ObjectOwner{nullptr, &b};
         b.body->setUserPointer(&b.objectOwner);
@@ -307,7 +333,8 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b) {
 void PhysicsWorldImpl::ApplyBodyKind(BodyState& b) {
     btRigidBody& body = *b.body;
     if (body.getBroadphaseHandle()) world.removeRigidBody(&body);
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) {
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setMassProps(0.0f, btVector3(0, 0, 0));
@@ -333,8 +360,9 @@ void PhysicsWorldImpl::AttachToBody(ColliderState& s, BodyState& b) {
     RemoveOwnObject(s);
     s.body = &b;
     if (WantsHull(s) != s.key.hull) BuildShape(s);
-    auto at = std::lower_bound(b.children.begin(), b.children.end(), &s,
-                               [](const ColliderState* x, const ColliderState* y) { return x->sequence < y->sequence; });
+    auto at = std::lower_bound(
+        b.children.begin(), b.children.end(), &s,
+        [](const ColliderState* x, const ColliderState* y) { return x->sequence < y->sequence; });
     b.children.insert(at, &s);
     b.dirty = true;
 }
@@ -342,15 +370,18 @@ void PhysicsWorldImpl::AttachToBody(ColliderState& s, BodyState& b) {
 void PhysicsWorldImpl::DetachFromBody(ColliderState& s) {
     BodyState* b = s.body;
     if (!b) return;
-    if (s.childIndex >= 0 || std::find(b->children.begin(), b->children.end(), &s) != b->children.end()) {
-        b->children.erase(std::remove(b->children.begin(), b->children.end(), &s), b->children.end());
+    if (s.childIndex >= 0 ||
+        std::find(b->children.begin(), b->children.end(), &s) != b->children.end()) {
+        b->children.erase(std::remove(b->children.begin(), b->children.end(), &s),
+                          b->children.end());
         b->dirty = true;
     }
     s.childIndex = -1;
     s.body = nullptr;
 }
 
-// --- membership ------------------------------------------------------------------------------------
+// --- membership
+// ------------------------------------------------------------------------------------
 
 void PhysicsWorldImpl::AddCollider(Collider& c) {
     if (!c.state_) {
@@ -453,7 +484,8 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
     b.listIndex = ~0u;
 }
 
-// --- stepping ----------------------------------------------------------------------------------------
+// --- stepping
+// ----------------------------------------------------------------------------------------
 
 void PhysicsWorldImpl::Sync(float dt) {
     // Edits made by writing fields directly (layer, trigger flag, sizes, scale) rebuild the
@@ -507,8 +539,10 @@ void PhysicsWorldImpl::Sync(float dt) {
             body.activate(true);
         }
         if (dt > 0.0f && body.isActive() && (rb.drag > 0.0f || rb.angularDrag > 0.0f)) {
-            body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + std::max(rb.drag, 0.0f) * dt)));
-            body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + std::max(rb.angularDrag, 0.0f) * dt)));
+            body.setLinearVelocity(body.getLinearVelocity() *
+                                   (1.0f / (1.0f + std::max(rb.drag, 0.0f) * dt)));
+            body.setAngularVelocity(body.getAngularVelocity() *
+                                    (1.0f / (1.0f + std::max(rb.angularDrag, 0.0f) * dt)));
         }
         b->velocityBefore = ToVec3(body.getLinearVelocity());
     }

@@ -36,9 +36,9 @@ class Engine;
 struct PhysicsWorldImpl;
 
 struct PhysicsStats {
-    int colliders = 0;        // in the world
-    int bodies = 0;           // dynamic and kinematic
-    int touchingPairs = 0;    // trigger and contact pairs after the last step
+    int colliders = 0;           // in the world
+    int bodies = 0;              // dynamic and kinematic
+    int touchingPairs = 0;       // trigger and contact pairs after the last step
     uint64_t notifications = 0;  // hook calls made since start
 };
 
