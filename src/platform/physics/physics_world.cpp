@@ -305,21 +305,26 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b) {
         ColliderState& s = *b.children[i];
         s.childIndex = static_cast<int>(i);
         if (!material) material = s.owner->material;
-        // An unusable mesh keeps its index with a point so child indices stay aligned.
-        static btEmptyShape empty;
+        // An unusable mesh keeps its index with an empty shape so child indices stay aligned.
         compound->addChildShape(toBody * ShapePose(*s.owner, s.key),
-                                s.shape ? s.shape.get() : &empty);
+                                s.shape ? s.shape.get() : &emptyShape);
     }
+    // The usual body, one collider at its own origin, collides with that shape itself: a
+    // compound would cost an extra algorithm (and allocation) per touching pair.
+    btCollisionShape* shape = compound.get();
+    if (b.children.size() == 1 && b.children[0]->shape && b.children[0]->owner->node() == &node &&
+        b.children[0]->key.center == Vec3(0.0f))
+        shape = b.children[0]->shape.get();
     if (!b.motion) b.motion = std::make_unique<btDefaultMotionState>(bodyPose);
     b.motion->setWorldTransform(bodyPose);
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0.0f : b.mass, b.motion.get(),
-                                                      compound.get());
+                                                      shape);
         b.body = std::make_unique<btRigidBody>(info);
         b.objectOwner = ObjectOwner{nullptr, &b};
         b.body->setUserPointer(&b.objectOwner);
     } else {
-        b.body->setCollisionShape(compound.get());
+        b.body->setCollisionShape(shape);
     }
     b.compound = std::move(compound);
     b.body->setWorldTransform(bodyPose);
@@ -345,7 +350,8 @@ void PhysicsWorldImpl::ApplyBodyKind(BodyState& b) {
         body.setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);
         const float mass = std::max(b.mass, 1e-4f);
-        if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
+        if (b.compound->getNumChildShapes() > 0)
+            b.body->getCollisionShape()->calculateLocalInertia(mass, inertia);
         body.setMassProps(mass, inertia);
         body.updateInertiaTensor();
         body.forceActivationState(ACTIVE_TAG);

@@ -84,6 +84,7 @@ struct TouchPair {
     Handle<Collider> a, b;
     uint32_t genA = 0, genB = 0;
     bool trigger = false;
+    uint8_t event = 0;  // in the dispatch list: left, entered, stayed or collided
     Collision contact;  // as seen by a (collisions only)
     bool operator<(const TouchPair& o) const {
         return keyA != o.keyA ? keyA < o.keyA
@@ -105,6 +106,7 @@ struct PhysicsWorldImpl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btOverlapFilterCallback> filter;  // outlives the world that calls it
+    btEmptyShape emptyShape;  // stands in for an unusable child of a compound
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     uint64_t nextSequence = 1;
