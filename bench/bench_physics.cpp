@@ -106,7 +106,7 @@ BENCHMARK(BM_PhysicsStep300Bodies300Triggers)->Unit(benchmark::kMicrosecond);
 // A long steady run: allocations per step after the room has settled into its rhythm.
 void BM_PhysicsSteadyStepAllocations(benchmark::State& state) {
     BouncingRoom room;
-    for (int i = 0; i < 500; ++i) room.Step();
+    for (int i = 0; i < 1500; ++i) room.Step();
     const uint64_t before = Allocations();
     const uint64_t bulletBefore = g_bulletAllocations.load();
     uint64_t steps = 0;
@@ -118,7 +118,7 @@ void BM_PhysicsSteadyStepAllocations(benchmark::State& state) {
     state.counters["bullet/step"] =
         double(g_bulletAllocations.load() - bulletBefore) / double(steps);
 }
-BENCHMARK(BM_PhysicsSteadyStepAllocations)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PhysicsSteadyStepAllocations)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // 500 colliders (spheres, boxes, capsules) over a 100 x 100 field; 300 queries of radius 10.
 void BM_OverlapSphere300Queries500Colliders(benchmark::State& state) {
