@@ -129,6 +129,28 @@ TEST(BodyTest, ABodyAddedAtRunTimeTakesOverTheNodesColliders) {
     EXPECT_TRUE(box->inWorld());
 }
 
+TEST(BodyTest, ChildCollidersFollowTheirNodesOnTheBody) {
+    SceneFixture f;
+    Node* root = f.Spawn("Enemy");
+    root->AddComponent<BoxCollider>();
+    root->AddComponent<Rigidbody>()->SetKinematic(true);
+    Node* arm = f.Spawn("Arm", root);
+    arm->SetLocalPosition(Vec3(2, 0, 0));
+    auto* fist = arm->AddComponent<SphereCollider>();
+    fist->radius = 0.3f;
+    f.Simulate(0.05f);
+    std::array<Collider*, 4> buffer{};
+    PhysicsWorld& physics = PhysicsOf(f.engine());
+    EXPECT_EQ(physics.OverlapSphere(Vec3(2, 0, 0), 0.1f, buffer), 1);
+    arm->SetLocalPosition(Vec3(0, 0, 3));  // swung round by an animation
+    f.Simulate(0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(Vec3(0, 5, 3), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider, fist);
+    EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
+    EXPECT_FALSE(physics.Raycast(Vec3(2, 5, 0), Vec3(0, -1, 0), hit));
+}
+
 TEST(BodyTest, ADynamicBodyMovedByItsTransformIsTeleported) {
     SceneFixture f;
     PlaceGround(f);

@@ -526,6 +526,7 @@ void PhysicsWorldImpl::Sync(float dt) {
             b->layer = rb.node()->layer;
             RebuildBody(*b);
         }
+        if (b->body->getCollisionShape() == b->compound.get()) FollowChildren(*b);
         btRigidBody& body = *b->body;
         const Mat4& m = rb.node()->localToWorld();
         if (b->kinematic) {
@@ -552,6 +553,27 @@ void PhysicsWorldImpl::Sync(float dt) {
         }
         b->velocityBefore = ToVec3(body.getLinearVelocity());
     }
+}
+
+void PhysicsWorldImpl::FollowChildren(BodyState& b) {
+    // Colliders on child nodes keep up with their nodes' offsets from the body (an arm swung by
+    // animation, a part tweened): the compound's child transforms are refreshed when they moved.
+    const btTransform toBody = PoseOf(b.owner->node()->localToWorld()).inverse();
+    bool moved = false;
+    for (size_t i = 0; i < b.children.size(); ++i) {
+        const ColliderState& s = *b.children[i];
+        if (s.owner->node() == b.owner->node()) continue;
+        const btTransform t = toBody * ShapePose(*s.owner, s.key);
+        const btTransform& was = b.compound->getChildTransform(static_cast<int>(i));
+        if ((t.getOrigin() - was.getOrigin()).length2() < 1e-10f &&
+            std::abs(t.getRotation().dot(was.getRotation())) > 1.0f - 1e-7f)
+            continue;
+        b.compound->updateChildTransform(static_cast<int>(i), t, false);
+        moved = true;
+    }
+    if (!moved) return;
+    b.compound->recalculateLocalAabb();
+    world.updateSingleAabb(b.body.get());
 }
 
 void PhysicsWorldImpl::WriteBack() {

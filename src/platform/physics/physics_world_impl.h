@@ -142,6 +142,7 @@ struct PhysicsWorldImpl {
 
     // --- stepping (physics_world.cpp) ---
     void Sync(float dt);
+    void FollowChildren(BodyState& b);
     void WriteBack();
 
     // --- notifications (contact_dispatch.cpp) ---
