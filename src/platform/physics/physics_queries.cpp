@@ -12,6 +12,8 @@
 namespace gf {
 namespace {
 
+constexpr float kCandidateSlack = 0.5f;
+
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -135,7 +137,9 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> 
     w.candidates.clear();
     CollectProxies collect;
     collect.out = &w.candidates;
-    const btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(center), radius);
+    // The broadphase knows colliders as of the last sync; a little slack finds those moved
+    // since, and the exact test below reads their nodes as they are now.
+    const btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(center), radius + kCandidateSlack);
     for (const btDbvt& tree : w.broadphase.m_sets)
         if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, volume, w.queryStack, collect);
     auto out = w.candidates.begin();
