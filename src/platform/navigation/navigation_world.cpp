@@ -1,5 +1,6 @@
 #include "platform/navigation/navigation_world.h"
 
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>

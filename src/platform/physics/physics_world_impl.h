@@ -161,5 +161,7 @@ inline Vec3 ToVec3(const btVector3& v) {
 }
 /// Position and rotation of a node matrix, scale removed.
 btTransform PoseOf(const Mat4& m);
+/// The world pose of a collider's shape: its node's pose moved by the scaled centre.
+btTransform ShapePose(const Collider& c, const ShapeKey& key);
 
 }  // namespace gf
