@@ -69,6 +69,39 @@ TEST_F(NavWorld, AnAgentWalksAroundTheWallToItsDestination) {
     EXPECT_FALSE(a->hasPath());
 }
 
+// Twelve agents converge on one point from a ring; two runs end bit for bit alike.
+std::vector<Vec3> RunCrowd() {
+    SceneFixture f;
+    Node* ground = f.Spawn("Ground");
+    ground->layer = f.engine().layers().NameToLayer("Ground");
+    ground->SetPosition(Vec3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->size = Vec3(40, 1, 40);
+    NavigationOf(f.engine()).Rebuild();
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 12; ++i) {
+        Node* n = f.Spawn("Agent" + std::to_string(i));
+        const float a = 6.2831853f * float(i) / 12.0f;
+        n->SetPosition(Vec3(10 * std::cos(a), 0, 10 * std::sin(a)));
+        agents.push_back(n->AddComponent<NavMeshAgent>());
+        agents.back()->stoppingDistance = 1.0f;
+    }
+    for (int frame = 0; frame < 240; ++frame) {
+        for (NavMeshAgent* a : agents) a->SetDestination(Vec3(std::sin(frame * 0.02f), 0, 0));
+        f.Frames(1);
+    }
+    std::vector<Vec3> out;
+    for (NavMeshAgent* a : agents) out.push_back(a->node()->position());
+    return out;
+}
+
+TEST(NavDeterminismTest, TheSameCrowdEndsTheSameWay) {
+    const auto first = RunCrowd();
+    const auto second = RunCrowd();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
+    for (const Vec3& p : first) EXPECT_LT(glm::length(p), 4.0f);  // they all got close
+}
+
 TEST_F(NavWorld, StoppingDistanceAndTurning) {
     GroundAndWall();
     NavMeshAgent* stopper = Agent("Stopper", Vec3(-10, 0, -10));

@@ -29,7 +29,8 @@ protected:
         dir = fs::temp_directory_path() / ("gf_nav_level_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        fs::copy_file(fs::path(GF_CONTENT_DIR) / "layers.json", dir / "layers.json", fs::copy_options::none);
+        fs::copy_file(fs::path(GF_CONTENT_DIR) / "layers.json", dir / "layers.json",
+                      fs::copy_options::none);
         Write(dir / "build.json", R"({"scenes": ["arena"]})");
         Write(dir / "navigation.json", R"({"agentRadius": 0.4, "agentHeight": 1.8})");
         Write(dir / "data/PhysicsMaterial/Rubber.json",
@@ -75,7 +76,8 @@ TEST_F(AuthoredLevel, LoadingTheSceneBuildsTheMeshAndPlacesItsAgents) {
     EXPECT_NEAR(glm::length(wolf->node()->position() - Vec3(8, 0.5f, 8)), 1.0f, 0.4f);
     NavMeshHit hit;
     ASSERT_TRUE(nav.SamplePosition(Vec3(0, 0, 0), hit, 4.0f));
-    EXPECT_GT(std::max(std::abs(hit.position.x), std::abs(hit.position.z)), 1.0f);  // outside the pillar
+    EXPECT_GT(std::max(std::abs(hit.position.x), std::abs(hit.position.z)),
+              1.0f);  // outside the pillar
 }
 
 }  // namespace
