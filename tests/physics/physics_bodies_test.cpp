@@ -53,7 +53,8 @@ float BounceHeight(PhysicsMaterial* material) {
 
 TEST(BodyTest, TheBouncyMaterialBouncesHigherThanTheDefault) {
     SceneFixture f;
-    auto* bouncy = f.engine().resources().Load<PhysicsMaterial>("PhysicsMaterial/InteractableObjectBouncy");
+    auto* bouncy =
+        f.engine().resources().Load<PhysicsMaterial>("PhysicsMaterial/InteractableObjectBouncy");
     ASSERT_NE(bouncy, nullptr);
     EXPECT_GT(bouncy->bounciness, 0.0f);
     const float plain = BounceHeight(nullptr);
@@ -76,7 +77,8 @@ TEST(BodyTest, CombineModesPickTheRuleOfHigherPriority) {
         {0.5f, CombineMode::Multiply, 0.6f, CombineMode::Minimum, 0.3f},
         {0.2f, CombineMode::Maximum, 0.6f, CombineMode::Multiply, 0.6f},
     };
-    for (const auto& c : cases) EXPECT_NEAR(PhysicsMaterial::Combine(c.a, c.ma, c.b, c.mb), c.expected, 1e-6f);
+    for (const auto& c : cases)
+        EXPECT_NEAR(PhysicsMaterial::Combine(c.a, c.ma, c.b, c.mb), c.expected, 1e-6f);
 }
 
 TEST(BodyTest, GravityOffFloatsAndDragSlows) {
@@ -127,6 +129,28 @@ TEST(BodyTest, ABodyAddedAtRunTimeTakesOverTheNodesColliders) {
     EXPECT_TRUE(box->inWorld());
 }
 
+TEST(BodyTest, ChildCollidersFollowTheirNodesOnTheBody) {
+    SceneFixture f;
+    Node* root = f.Spawn("Enemy");
+    root->AddComponent<BoxCollider>();
+    root->AddComponent<Rigidbody>()->SetKinematic(true);
+    Node* arm = f.Spawn("Arm", root);
+    arm->SetLocalPosition(Vec3(2, 0, 0));
+    auto* fist = arm->AddComponent<SphereCollider>();
+    fist->radius = 0.3f;
+    f.Simulate(0.05f);
+    std::array<Collider*, 4> buffer{};
+    PhysicsWorld& physics = PhysicsOf(f.engine());
+    EXPECT_EQ(physics.OverlapSphere(Vec3(2, 0, 0), 0.1f, buffer), 1);
+    arm->SetLocalPosition(Vec3(0, 0, 3));  // swung round by an animation
+    f.Simulate(0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(Vec3(0, 5, 3), Vec3(0, -1, 0), hit));
+    EXPECT_EQ(hit.collider, fist);
+    EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
+    EXPECT_FALSE(physics.Raycast(Vec3(2, 5, 0), Vec3(0, -1, 0), hit));
+}
+
 TEST(BodyTest, ADynamicBodyMovedByItsTransformIsTeleported) {
     SceneFixture f;
     PlaceGround(f);
@@ -137,7 +161,9 @@ TEST(BodyTest, ADynamicBodyMovedByItsTransformIsTeleported) {
     f.Simulate(0.5f);
     EXPECT_NEAR(ball->node()->position().x, 20.0f, 1e-3f);
     std::array<Collider*, 2> buffer{};
-    EXPECT_EQ(PhysicsOf(f.engine()).OverlapSphere(Vec3(20, 0.5f, 0), 0.1f, buffer, Mask(f, {"Default"})), 1);
+    EXPECT_EQ(
+        PhysicsOf(f.engine()).OverlapSphere(Vec3(20, 0.5f, 0), 0.1f, buffer, Mask(f, {"Default"})),
+        1);
 }
 
 TEST(BodyTest, AKinematicBodyPushesADynamicOne) {

@@ -49,7 +49,8 @@ TEST_F(GateStory, EnterStayLeaveInOrderOnBothNodes) {
     // after the entering one.
     EXPECT_NEAR(Count(log, "Gate stayed Hero"), 14, 2);
     EXPECT_EQ(Count(log, "Gate stayed Hero"), Count(log, "Hero stayed Gate"));
-    for (size_t i = 2; i + 2 < log.size(); ++i) EXPECT_NE(log[i].find("stayed"), std::string::npos) << log[i];
+    for (size_t i = 2; i + 2 < log.size(); ++i)
+        EXPECT_NE(log[i].find("stayed"), std::string::npos) << log[i];
 }
 
 TEST_F(GateStory, DeactivatedPartnerGetsNoStaleCallbacksAndReentersWhenBack) {
@@ -110,6 +111,26 @@ TEST_F(GateStory, LayersTheMatrixKeepsApartNeverMeet) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST(ContactTest, StaticCollidersNeverPairWithStaticTriggers) {
+    SceneFixture f;
+    std::vector<std::string> log;
+    auto* zone = PlaceBox(f, "Zone", Vec3(0), Vec3(4));
+    zone->SetTrigger(true);
+    Record(zone->node(), log);
+    Record(PlaceBox(f, "Rock", Vec3(0), Vec3(1))->node(), log);  // no body: static
+    auto* moved = PlaceSphere(f, "Post", Vec3(10, 0, 0), 0.5f);  // static, moved by transform
+    Record(moved->node(), log);
+    f.Simulate(0.1f);
+    moved->node()->SetPosition(Vec3(0.5f, 0, 0));
+    f.Simulate(0.2f);
+    EXPECT_TRUE(log.empty()) << log.front();
+    // A kinematic body makes it a pair.
+    moved->node()->AddComponent<Rigidbody>()->SetKinematic(true);
+    f.Simulate(0.1f);
+    EXPECT_EQ(Count(log, "Zone entered Post"), 1);
+    EXPECT_EQ(Count(log, "Zone entered Rock"), 0);
+}
+
 TEST(ContactTest, ABallLandingReportsOneCollisionWithPointsAndNormalsToBoth) {
     SceneFixture f;
     std::vector<std::string> log;
@@ -145,7 +166,8 @@ std::vector<std::string> RunPool() {
     pool->SetTrigger(true);
     Record(pool->node(), log);
     for (int i = 0; i < 6; ++i) {
-        auto* ball = PlaceSphere(f, "Ball" + std::to_string(i), Vec3(float(i) - 3.0f, 3.0f, 0), 0.4f);
+        auto* ball =
+            PlaceSphere(f, "Ball" + std::to_string(i), Vec3(float(i) - 3.0f, 3.0f, 0), 0.4f);
         ball->node()->AddComponent<Rigidbody>();
         Record(ball->node(), log);
     }

@@ -18,14 +18,17 @@ protected:
     void SetUp() override {
         for (int i = 0; i < 60; ++i) {
             enemies.push_back(PlaceSphere(f, "Enemy" + std::to_string(i),
-                                          Vec3(float(i % 10) - 4.5f, 0.5f, float(i / 10) - 2.5f), 0.3f, "Enemy"));
+                                          Vec3(float(i % 10) - 4.5f, 0.5f, float(i / 10) - 2.5f),
+                                          0.3f, "Enemy"));
         }
         for (int i = 0; i < 5; ++i)
-            PlaceBox(f, "Tile" + std::to_string(i), Vec3(float(i) - 2.0f, -0.5f, 0), Vec3(1, 1, 1), "Ground");
+            PlaceBox(f, "Tile" + std::to_string(i), Vec3(float(i) - 2.0f, -0.5f, 0), Vec3(1, 1, 1),
+                     "Ground");
         PhysicsOf(f.engine()).SyncTransforms();
     }
     PhysicsWorld& physics() { return PhysicsOf(f.engine()); }
-    int Overlap(Vec3 c, float r, size_t slots, uint32_t mask, QueryTriggers t = QueryTriggers::Include) {
+    int Overlap(Vec3 c, float r, size_t slots, uint32_t mask,
+                QueryTriggers t = QueryTriggers::Include) {
         buffer.fill(nullptr);
         return physics().OverlapSphere(c, r, std::span<Collider*>(buffer.data(), slots), mask, t);
     }
@@ -107,7 +110,8 @@ TEST_F(OverlapWorld, ALayerChangeMovesTheColliderBetweenMasks) {
     EXPECT_EQ(Overlap(Vec3(0), 10.0f, 100, Mask(f, {"Projectile"})), 1);
 }
 
-// --- casts -------------------------------------------------------------------------------------------
+// --- casts
+// -------------------------------------------------------------------------------------------
 
 class CastWorld : public ::testing::Test {
 protected:
@@ -141,9 +145,11 @@ TEST_F(CastWorld, RaysHitTheNearestColliderOnTheMask) {
         {"mask skips the enemies", Vec3(0, 1, 2), Vec3(0, 0, 1), kUnlimited, noEnemy, wall, 12.5f},
         {"unnormalised direction", Vec3(0, 1, 2), Vec3(0, 0, 7), kUnlimited, all, near, 2.5f},
         {"short of the first", Vec3(0, 1, 2), Vec3(0, 0, 1), 2.0f, all, nullptr, 0},
-        {"down onto the ground", Vec3(20, 3, 0), Vec3(0, -1, 0), kUnlimited, Mask(f, {"Ground"}), ground, 3.0f},
+        {"down onto the ground", Vec3(20, 3, 0), Vec3(0, -1, 0), kUnlimited, Mask(f, {"Ground"}),
+         ground, 3.0f},
         {"down onto the blocker", Vec3(0, 20, 0), Vec3(0, -1, 0), kUnlimited, all, blocker, 18.0f},
-        {"from inside the blocker", Vec3(0, 1, 0), Vec3(0, 0, 1), kUnlimited, Mask(f, {"Env/Blocker"}), nullptr, 0},
+        {"from inside the blocker", Vec3(0, 1, 0), Vec3(0, 0, 1), kUnlimited,
+         Mask(f, {"Env/Blocker"}), nullptr, 0},
         {"zero direction", Vec3(0, 1, 2), Vec3(0), kUnlimited, all, nullptr, 0},
         {"NaN origin", Vec3(kNaN), Vec3(0, 0, 1), kUnlimited, all, nullptr, 0},
         {"negative distance", Vec3(0, 1, 2), Vec3(0, 0, 1), -1.0f, all, nullptr, 0},
@@ -155,7 +161,9 @@ TEST_F(CastWorld, RaysHitTheNearestColliderOnTheMask) {
         EXPECT_EQ(hit.collider, c.expected) << c.name;
         if (c.expected) {
             EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
-            EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * c.distance)), 0.0f, 1e-3f)
+            EXPECT_NEAR(
+                glm::length(hit.point - (c.origin + glm::normalize(c.direction) * c.distance)),
+                0.0f, 1e-3f)
                 << c.name;
             EXPECT_NEAR(glm::dot(hit.normal, glm::normalize(c.direction)), -1.0f, 1e-3f) << c.name;
         }
@@ -181,7 +189,8 @@ TEST_F(CastWorld, SphereCastsFromAboveFindBlockersAndGround) {
     };
     for (const auto& c : cases) {
         RaycastHit hit;
-        const bool got = physics().SphereCast(c.origin, 0.25f, Vec3(0, -1, 0), hit, kUnlimited, c.mask);
+        const bool got =
+            physics().SphereCast(c.origin, 0.25f, Vec3(0, -1, 0), hit, kUnlimited, c.mask);
         EXPECT_EQ(got, c.expected != nullptr) << c.name;
         EXPECT_EQ(hit.collider, c.expected) << c.name;
         if (c.expected && c.distance >= 0) {
@@ -190,7 +199,8 @@ TEST_F(CastWorld, SphereCastsFromAboveFindBlockersAndGround) {
     }
     RaycastHit hit;
     EXPECT_FALSE(physics().SphereCast(Vec3(0, 20, 0), 0.0f, Vec3(0, -1, 0), hit));
-    EXPECT_FALSE(physics().SphereCast(Vec3(0, 20, 0), 0.25f, Vec3(0, -1, 0), hit, 5.0f, nonWalkable));
+    EXPECT_FALSE(
+        physics().SphereCast(Vec3(0, 20, 0), 0.25f, Vec3(0, -1, 0), hit, 5.0f, nonWalkable));
     EXPECT_FALSE(hit);
 }
 

@@ -13,7 +13,9 @@
 
 namespace gf::test {
 
-inline int Layer(SceneFixture& f, const char* name) { return f.engine().layers().NameToLayer(name); }
+inline int Layer(SceneFixture& f, const char* name) {
+    return f.engine().layers().NameToLayer(name);
+}
 inline uint32_t Mask(SceneFixture& f, std::initializer_list<std::string_view> names) {
     return f.engine().layers().GetMask(names);
 }

@@ -34,7 +34,8 @@ public:
     void SetLayersCollide(int a, int b, bool collide);
 
 private:
-    bool LoadMatrix(const nlohmann::json& pairs, const std::string& file, std::vector<std::string>& errors);
+    bool LoadMatrix(const nlohmann::json& pairs, const std::string& file,
+                    std::vector<std::string>& errors);
 
     std::array<std::string, kLayerCount> names_{};
     std::array<uint32_t, kLayerCount> collides_ = AllCollide();

@@ -10,10 +10,13 @@ namespace gf {
 
 template <>
 struct EnumMembers<CapsuleAxis> {
-    static constexpr std::array<std::pair<std::string_view, int>, 3> members{{{"X", 0}, {"Y", 1}, {"Z", 2}}};
+    static constexpr std::array<std::pair<std::string_view, int>, 3> members{
+        {{"X", 0}, {"Y", 1}, {"Z", 2}}};
 };
 
-Node* RaycastHit::node() const { return collider ? collider->node() : nullptr; }
+Node* RaycastHit::node() const {
+    return collider ? collider->node() : nullptr;
+}
 
 Collider::Collider() = default;
 
@@ -28,13 +31,17 @@ void Collider::Describe(TypeBuilder<Collider>& t) {
     t.State("inWorld", &Collider::inWorld);
 }
 
-void Collider::OnEnabled() { PhysicsOf(engine()).impl_->AddCollider(*this); }
+void Collider::OnEnabled() {
+    PhysicsOf(engine()).impl_->AddCollider(*this);
+}
 
 void Collider::OnDisabled() {
     if (state_ && state_->world) state_->world->RemoveCollider(*this);
 }
 
-bool Collider::inWorld() const { return state_ && state_->inWorld; }
+bool Collider::inWorld() const {
+    return state_ && state_->inWorld;
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     return state_ && state_->inWorld && state_->body ? state_->body->owner : nullptr;
@@ -60,7 +67,8 @@ Vec3 Collider::ClosestPoint(Vec3 point) const {
     return ClosestPointOnShape(shape(), *node(), point);
 }
 
-// --- the kinds ------------------------------------------------------------------------------------
+// --- the kinds
+// ------------------------------------------------------------------------------------
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
     t.Inherit<Collider>();

@@ -27,11 +27,11 @@ struct ShapeSpec {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     Vec3 center{0.0f};
-    Vec3 halfExtents{0.5f};  // Box
-    float radius = 0.5f;     // Sphere, Capsule
-    float height = 2.0f;     // Capsule: end to end, caps included
-    int axis = 1;            // Capsule: 0 x, 1 y, 2 z
-    const std::vector<Vec3>* vertices = nullptr;   // Mesh
+    Vec3 halfExtents{0.5f};                          // Box
+    float radius = 0.5f;                             // Sphere, Capsule
+    float height = 2.0f;                             // Capsule: end to end, caps included
+    int axis = 1;                                    // Capsule: 0 x, 1 y, 2 z
+    const std::vector<Vec3>* vertices = nullptr;     // Mesh
     const std::vector<uint32_t>* indices = nullptr;  // Mesh: three per triangle
     bool convex = false;  // Mesh: collide as the hull of its vertices (required on a dynamic body)
 };

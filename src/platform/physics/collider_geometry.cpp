@@ -86,7 +86,8 @@ Vec3 ClosestPointOnShape(const ShapeSpec& shape, const Node& node, Vec3 point) {
             float best = std::numeric_limits<float>::infinity();
             Vec3 bestPoint = point;
             for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-                if (idx[i] >= v.size() || idx[i + 1] >= v.size() || idx[i + 2] >= v.size()) continue;
+                if (idx[i] >= v.size() || idx[i + 1] >= v.size() || idx[i + 2] >= v.size())
+                    continue;
                 const Vec3 q = ClosestPointOnTriangle(p, v[idx[i]] * scale, v[idx[i + 1]] * scale,
                                                       v[idx[i + 2]] * scale);
                 const float d = glm::dot(q - p, q - p);

@@ -36,8 +36,8 @@ struct Collision {
     static constexpr int kMaxContacts = 4;
 
     Collider* thisCollider = nullptr;
-    Collider* collider = nullptr;  // the other collider
-    Node* node = nullptr;          // the other collider's node
+    Collider* collider = nullptr;    // the other collider
+    Node* node = nullptr;            // the other collider's node
     Rigidbody* rigidbody = nullptr;  // the other's body, or nullptr for a static collider
     /// Velocity of the other body relative to this one, m/s.
     Vec3 relativeVelocity{0.0f};

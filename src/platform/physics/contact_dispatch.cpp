@@ -10,9 +10,10 @@
 namespace gf {
 namespace {
 
-// Manifold points closer than this count as touching; Bullet keeps points a little apart
-// before they break, and those are not contacts yet.
-constexpr float kTouchDistance = 0.01f;
+// A trigger is touched only by real overlap. A solid contact counts from the first manifold
+// point: Bullet keeps points a little apart (up to its breaking threshold) and its solver
+// already acts on them, so the impact happens in the step that point appears.
+constexpr float kTriggerTouch = 0.0f;
 
 enum EventKind : uint8_t { kLeft, kEntered, kStayed, kCollided };
 
@@ -21,10 +22,13 @@ bool Valid(const TouchPair& p, Collider*& a, Collider*& b) {
     b = p.b.get();
     const ColliderState* sa = a ? a->physicsState() : nullptr;
     const ColliderState* sb = b ? b->physicsState() : nullptr;
-    return sa && sb && sa->inWorld && sb->inWorld && sa->generation == p.genA && sb->generation == p.genB;
+    return sa && sb && sa->inWorld && sb->inWorld && sa->generation == p.genA &&
+           sb->generation == p.genB;
 }
 
-bool DynamicBody(const ColliderState& s) { return s.body && !s.body->kinematic; }
+bool DynamicBody(const ColliderState& s) {
+    return s.body && !s.body->kinematic;
+}
 
 Vec3 BodyVelocity(const ColliderState& s) {
     return s.body ? s.body->velocityBefore : Vec3(0.0f);
@@ -61,12 +65,12 @@ void PhysicsWorldImpl::Collect() {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > kTouchDistance) continue;
             // Compound children come with part -1 and their index; other parts are triangles.
             ColliderState* s0 = ColliderOf(m->getBody0(), pt.m_partId0 == -1 ? pt.m_index0 : -1);
             ColliderState* s1 = ColliderOf(m->getBody1(), pt.m_partId1 == -1 ? pt.m_index1 : -1);
             if (!s0 || !s1 || s0 == s1 || !s0->inWorld || !s1->inWorld) continue;
             const bool trigger = s0->trigger || s1->trigger;
+            if (trigger && pt.getDistance() > kTriggerTouch) continue;
             if (!trigger && !DynamicBody(*s0) && !DynamicBody(*s1)) continue;
             const bool swap = s1->sequence < s0->sequence;
             ColliderState* a = swap ? s1 : s0;
@@ -117,10 +121,7 @@ void PhysicsWorldImpl::Dispatch() {
     size_t i = 0, j = 0;
     auto push = [&](const TouchPair& p, EventKind kind) {
         events.push_back(p);
-        events.back().contact.contactCount = kind == kCollided ? p.contact.contactCount : 0;
-        events.back().genA = p.genA;
-        // The kind travels in the unused key bits of the event copy.
-        events.back().keyB = (static_cast<uint64_t>(kind) << 62) | (p.keyB & ((1ull << 62) - 1));
+        events.back().event = kind;
     };
     while (i < pairs.size() || j < current.size()) {
         if (j == current.size() || (i < pairs.size() && pairs[i] < current[j])) {
@@ -136,12 +137,15 @@ void PhysicsWorldImpl::Dispatch() {
         }
     }
     pairs.swap(current);
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TouchPair& x, const TouchPair& y) { return (x.keyB >> 62) < (y.keyB >> 62); });
+    // By kind, then by pair: the merge above already ordered each kind, and a plain sort on
+    // the whole key needs no scratch memory (stable_sort would allocate).
+    std::sort(events.begin(), events.end(), [](const TouchPair& x, const TouchPair& y) {
+        return x.event != y.event ? x.event < y.event : x < y;
+    });
 
     dispatching = true;
     for (const TouchPair& e : events) {
-        const auto kind = static_cast<EventKind>(e.keyB >> 62);
+        const auto kind = static_cast<EventKind>(e.event);
         Collider* a = nullptr;
         Collider* b = nullptr;
         if (!Valid(e, a, b)) continue;
@@ -150,7 +154,8 @@ void PhysicsWorldImpl::Dispatch() {
             Collider* self = side == 0 ? a : b;
             Collider* other = side == 0 ? b : a;
             Node* nodes[2] = {self->node(), nullptr};
-            if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->node() != self->node()) nodes[1] = rb->node();
+            if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->node() != self->node())
+                nodes[1] = rb->node();
             Collision seen;
             if (kind == kCollided) seen = side == 0 ? e.contact : Mirror(e.contact, self, other);
             bool alive = true;
@@ -160,10 +165,18 @@ void PhysicsWorldImpl::Dispatch() {
                     Component* c = node->components()[k].get();
                     if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
                     switch (kind) {
-                        case kLeft: c->OnTriggerLeft(*other); break;
-                        case kEntered: c->OnTriggerEntered(*other); break;
-                        case kStayed: c->OnTriggerStayed(*other); break;
-                        case kCollided: c->OnCollision(seen); break;
+                        case kLeft:
+                            c->OnTriggerLeft(*other);
+                            break;
+                        case kEntered:
+                            c->OnTriggerEntered(*other);
+                            break;
+                        case kStayed:
+                            c->OnTriggerStayed(*other);
+                            break;
+                        case kCollided:
+                            c->OnCollision(seen);
+                            break;
                     }
                     ++stats.notifications;
                     alive = Valid(e, a, b);
@@ -177,7 +190,9 @@ void PhysicsWorldImpl::Dispatch() {
 
 void PhysicsWorldImpl::DropPairsOf(const ColliderState& s) {
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                               [&](const TouchPair& p) { return p.keyA == s.sequence || p.keyB == s.sequence; }),
+                               [&](const TouchPair& p) {
+                                   return p.keyA == s.sequence || p.keyB == s.sequence;
+                               }),
                 pairs.end());
 }
 

@@ -8,8 +8,8 @@ namespace gf {
 
 template <>
 struct EnumMembers<CombineMode> {
-    static constexpr std::array<std::pair<std::string_view, int>, 4> members{{
-        {"Average", 0}, {"Minimum", 1}, {"Multiply", 2}, {"Maximum", 3}}};
+    static constexpr std::array<std::pair<std::string_view, int>, 4> members{
+        {{"Average", 0}, {"Minimum", 1}, {"Multiply", 2}, {"Maximum", 3}}};
 };
 
 void PhysicsMaterial::Describe(TypeBuilder<PhysicsMaterial>& t) {
@@ -23,10 +23,14 @@ void PhysicsMaterial::Describe(TypeBuilder<PhysicsMaterial>& t) {
 float PhysicsMaterial::Combine(float a, CombineMode ma, float b, CombineMode mb) {
     // The enumeration is ordered by priority, so the larger mode wins.
     switch (std::max(ma, mb)) {
-        case CombineMode::Average: return 0.5f * (a + b);
-        case CombineMode::Minimum: return std::min(a, b);
-        case CombineMode::Multiply: return a * b;
-        case CombineMode::Maximum: return std::max(a, b);
+        case CombineMode::Average:
+            return 0.5f * (a + b);
+        case CombineMode::Minimum:
+            return std::min(a, b);
+        case CombineMode::Multiply:
+            return a * b;
+        case CombineMode::Maximum:
+            return std::max(a, b);
     }
     return 0.5f * (a + b);
 }

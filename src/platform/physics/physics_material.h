@@ -27,7 +27,9 @@ public:
 
     static void Describe(TypeBuilder<PhysicsMaterial>& t);
 
-    float friction() const { return dynamicFriction > staticFriction ? dynamicFriction : staticFriction; }
+    float friction() const {
+        return dynamicFriction > staticFriction ? dynamicFriction : staticFriction;
+    }
     /// Two surfaces' values under the mode of higher priority (Maximum > Multiply > Minimum >
     /// Average).
     static float Combine(float a, CombineMode ma, float b, CombineMode mb);

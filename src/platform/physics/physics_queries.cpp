@@ -12,7 +12,11 @@
 namespace gf {
 namespace {
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+constexpr float kCandidateSlack = 0.5f;
+
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool Accepts(const ColliderState& s, uint32_t mask, QueryTriggers triggers) {
     if (!s.inWorld || !s.shape) return false;
@@ -38,7 +42,8 @@ struct CollectProxies : btDbvt::ICollide {
 // The child of a body's compound that a cast hit: Bullet reports compound children with
 // part -1 and the child's index; anything else (a triangle inside a child) falls back to the
 // first child.
-ColliderState* ColliderHit(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+ColliderState* ColliderHit(const btCollisionObject* o,
+                           const btCollisionWorld::LocalShapeInfo* info) {
     const auto* owner = static_cast<const ObjectOwner*>(o->getUserPointer());
     if (!owner) return nullptr;
     if (owner->collider) return owner->collider;
@@ -69,17 +74,20 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 1, 0};
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         ColliderState* s = ColliderHit(r.m_collisionObject, r.m_localShapeInfo);
         if (!s || !Accepts(*s, mask, triggers) || r.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
         // Rays do not hit colliders from inside.
-        if (r.m_hitFraction * length < 1e-4f && Inside(*s, origin, 0.0f)) return m_closestHitFraction;
+        if (r.m_hitFraction * length < 1e-4f && Inside(*s, origin, 0.0f))
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
         hit = s;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
@@ -94,15 +102,17 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     btVector3 point{0, 0, 0};
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
         ColliderState* s = ColliderHit(r.m_hitCollisionObject, r.m_localShapeInfo);
         if (!s || !Accepts(*s, mask, triggers) || r.m_hitFraction >= m_closestHitFraction)
             return m_closestHitFraction;
         if (Inside(*s, origin, radius)) return m_closestHitFraction;  // overlapping at the start
         m_closestHitFraction = r.m_hitFraction;
         hit = s;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         point = r.m_hitPointLocal;  // Bullet reports the sweep's hit point in world space
         return r.m_hitFraction;
     }
@@ -120,14 +130,16 @@ bool CastArguments(Vec3 origin, Vec3& direction, float& maxDistance) {
 
 }  // namespace
 
-int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> results, uint32_t mask,
-                                QueryTriggers triggers) const {
+int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> results,
+                                uint32_t mask, QueryTriggers triggers) const {
     if (results.empty() || !(radius > 0.0f) || !std::isfinite(radius) || !Finite(center)) return 0;
     PhysicsWorldImpl& w = *impl_;
     w.candidates.clear();
     CollectProxies collect;
     collect.out = &w.candidates;
-    const btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(center), radius);
+    // The broadphase knows colliders as of the last sync; a little slack finds those moved
+    // since, and the exact test below reads their nodes as they are now.
+    const btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(center), radius + kCandidateSlack);
     for (const btDbvt& tree : w.broadphase.m_sets)
         if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, volume, w.queryStack, collect);
     auto out = w.candidates.begin();
@@ -137,15 +149,16 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> 
         if (glm::dot(q - center, q - center) <= radius * radius) *out++ = s;
     }
     w.candidates.erase(out, w.candidates.end());
-    std::sort(w.candidates.begin(), w.candidates.end(),
-              [](const ColliderState* a, const ColliderState* b) { return a->sequence < b->sequence; });
+    std::sort(
+        w.candidates.begin(), w.candidates.end(),
+        [](const ColliderState* a, const ColliderState* b) { return a->sequence < b->sequence; });
     const size_t n = std::min(results.size(), w.candidates.size());
     for (size_t i = 0; i < n; ++i) results[i] = w.candidates[i]->owner;
     return static_cast<int>(n);
 }
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t mask,
-                           QueryTriggers triggers) const {
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                           uint32_t mask, QueryTriggers triggers) const {
     hit = RaycastHit{};
     if (!CastArguments(origin, direction, maxDistance)) return false;
     const Vec3 to = origin + direction * maxDistance;
@@ -163,8 +176,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     return true;
 }
 
-bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
-                              uint32_t mask, QueryTriggers triggers) const {
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
+                              float maxDistance, uint32_t mask, QueryTriggers triggers) const {
     hit = RaycastHit{};
     if (!(radius > 0.0f) || !std::isfinite(radius)) return false;
     if (!CastArguments(origin, direction, maxDistance)) return false;

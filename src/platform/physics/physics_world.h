@@ -36,9 +36,9 @@ class Engine;
 struct PhysicsWorldImpl;
 
 struct PhysicsStats {
-    int colliders = 0;        // in the world
-    int bodies = 0;           // dynamic and kinematic
-    int touchingPairs = 0;    // trigger and contact pairs after the last step
+    int colliders = 0;           // in the world
+    int bodies = 0;              // dynamic and kinematic
+    int touchingPairs = 0;       // trigger and contact pairs after the last step
     uint64_t notifications = 0;  // hook calls made since start
 };
 
@@ -55,8 +55,10 @@ public:
 
     // --- queries -----------------------------------------------------------------------------
     // Queries see the world as of the last step plus every collider added, removed or switched
-    // since (moves by transform count from the next step). None of them allocates. Bad input
-    // (a radius <= 0, a zero or non-finite direction or position, an empty buffer) finds nothing.
+    // since; moves by transform count from the next step (OverlapSphere already sees moves of up
+    // to half a unit, as it tests shapes where their nodes are now). None of them allocates. Bad
+    // input (a radius <= 0, a zero or non-finite direction or position, an empty buffer) finds
+    // nothing.
 
     /// Colliders whose shape touches the sphere, on a layer in `mask`, written to `results` in
     /// creation order; returns how many were written (at most results.size(): the rest are

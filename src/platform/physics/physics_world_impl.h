@@ -67,8 +67,8 @@ struct BodyState {
     bool gravity = true;
     float mass = 1.0f;
     int layer = 0;
-    bool dirty = false;  // compound membership or a child shape changed
-    Mat4 pose{0.0f};     // node matrix last synced or written
+    bool dirty = false;         // compound membership or a child shape changed
+    Mat4 pose{0.0f};            // node matrix last synced or written
     Vec3 velocityBefore{0.0f};  // at the start of the step: what a contact's impact speed uses
     std::vector<ColliderState*> children;
     std::unique_ptr<btCompoundShape> compound;
@@ -84,9 +84,11 @@ struct TouchPair {
     Handle<Collider> a, b;
     uint32_t genA = 0, genB = 0;
     bool trigger = false;
+    uint8_t event = 0;  // in the dispatch list: left, entered, stayed or collided
     Collision contact;  // as seen by a (collisions only)
     bool operator<(const TouchPair& o) const {
-        return keyA != o.keyA ? keyA < o.keyA : (keyB != o.keyB ? keyB < o.keyB : trigger < o.trigger);
+        return keyA != o.keyA ? keyA < o.keyA
+                              : (keyB != o.keyB ? keyB < o.keyB : trigger < o.trigger);
     }
     bool SamePair(const TouchPair& o) const {
         return keyA == o.keyA && keyB == o.keyB && trigger == o.trigger;
@@ -104,14 +106,15 @@ struct PhysicsWorldImpl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btOverlapFilterCallback> filter;  // outlives the world that calls it
+    btEmptyShape emptyShape;  // stands in for an unusable child of a compound
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     uint64_t nextSequence = 1;
-    std::vector<ColliderState*> colliders;  // in the world
-    std::vector<BodyState*> bodies;         // in the world
-    std::vector<TouchPair> pairs;           // touching after the last step, sorted
-    std::vector<TouchPair> current;         // scratch of the step being collected
-    std::vector<TouchPair> events;          // scratch of the dispatch
+    std::vector<ColliderState*> colliders;           // in the world
+    std::vector<BodyState*> bodies;                  // in the world
+    std::vector<TouchPair> pairs;                    // touching after the last step, sorted
+    std::vector<TouchPair> current;                  // scratch of the step being collected
+    std::vector<TouchPair> events;                   // scratch of the dispatch
     std::vector<Collider*> rebuild;                  // scratch of the sync
     mutable std::vector<ColliderState*> candidates;  // scratch of the overlap query
     mutable btAlignedObjectArray<const btDbvtNode*> queryStack;
@@ -139,6 +142,7 @@ struct PhysicsWorldImpl {
 
     // --- stepping (physics_world.cpp) ---
     void Sync(float dt);
+    void FollowChildren(BodyState& b);
     void WriteBack();
 
     // --- notifications (contact_dispatch.cpp) ---
@@ -149,9 +153,15 @@ struct PhysicsWorldImpl {
 };
 
 btTransform ToBt(Vec3 position, Quat rotation);
-inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 ToVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btVector3 ToBt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 ToVec3(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
 /// Position and rotation of a node matrix, scale removed.
 btTransform PoseOf(const Mat4& m);
+/// The world pose of a collider's shape: its node's pose moved by the scaled centre.
+btTransform ShapePose(const Collider& c, const ShapeKey& key);
 
 }  // namespace gf

@@ -8,7 +8,9 @@
 namespace gf {
 namespace {
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
     t.Op("WakeUp", &Rigidbody::WakeUp);
 }
 
-void Rigidbody::OnEnabled() { PhysicsOf(engine()).impl_->AddBody(*this); }
+void Rigidbody::OnEnabled() {
+    PhysicsOf(engine()).impl_->AddBody(*this);
+}
 
 void Rigidbody::OnDisabled() {
     if (state_ && state_->world) state_->world->RemoveBody(*this);
@@ -95,10 +99,18 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     btRigidBody& body = *state_->body;
     const float m = std::max(state_->mass, 1e-4f);
     switch (mode) {
-        case ForceMode::Force: body.applyCentralForce(ToBt(f)); break;
-        case ForceMode::Acceleration: body.applyCentralForce(ToBt(f * m)); break;
-        case ForceMode::Impulse: body.applyCentralImpulse(ToBt(f)); break;
-        case ForceMode::VelocityChange: body.setLinearVelocity(body.getLinearVelocity() + ToBt(f)); break;
+        case ForceMode::Force:
+            body.applyCentralForce(ToBt(f));
+            break;
+        case ForceMode::Acceleration:
+            body.applyCentralForce(ToBt(f * m));
+            break;
+        case ForceMode::Impulse:
+            body.applyCentralImpulse(ToBt(f));
+            break;
+        case ForceMode::VelocityChange:
+            body.setLinearVelocity(body.getLinearVelocity() + ToBt(f));
+            break;
     }
     body.activate(true);
 }
@@ -107,12 +119,18 @@ void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     if (!state_ || !state_->inWorld || state_->kinematic || !Finite(t)) return;
     btRigidBody& body = *state_->body;
     switch (mode) {
-        case ForceMode::Force: body.applyTorque(ToBt(t)); break;
+        case ForceMode::Force:
+            body.applyTorque(ToBt(t));
+            break;
         case ForceMode::Acceleration:
             body.applyTorque(body.getInvInertiaTensorWorld().inverse() * ToBt(t));
             break;
-        case ForceMode::Impulse: body.applyTorqueImpulse(ToBt(t)); break;
-        case ForceMode::VelocityChange: body.setAngularVelocity(body.getAngularVelocity() + ToBt(t)); break;
+        case ForceMode::Impulse:
+            body.applyTorqueImpulse(ToBt(t));
+            break;
+        case ForceMode::VelocityChange:
+            body.setAngularVelocity(body.getAngularVelocity() + ToBt(t));
+            break;
     }
     body.activate(true);
 }

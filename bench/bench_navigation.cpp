@@ -1,0 +1,118 @@
+// Navigation: the crowd step with 50, 200 and 500 agents chasing one moving point (the cost
+// per agent should stay flat), the walkable mesh build, nearest-point queries, and the heap
+// allocations of a steady crowd step (operator new and Detour's allocator).
+#include <benchmark/benchmark.h>
+#include <recastnavigation/DetourAlloc.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "platform/engine/engine.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/physics/collider_kinds.h"
+#include "platform/random/random.h"
+#include "platform/scene/scene.h"
+
+namespace gf {
+namespace {
+
+std::atomic<uint64_t> g_libraryAllocations{0};
+void* DetourAlloc(size_t size, dtAllocHint) {
+    g_libraryAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void Free(void* p) {
+    std::free(p);
+}
+// Recast's allocator only serves the mesh build, which is timed, not counted.
+const bool g_hooked = (dtAllocSetCustom(&DetourAlloc, &Free), true);
+
+uint64_t Allocations() {
+    return bench::AllocationCount() + g_libraryAllocations.load();
+}
+
+// A 120 x 120 ground with 40 blockers scattered over it.
+std::unique_ptr<Engine> MakeLevel() {
+    EngineSettings s;
+    s.fixedFrameTime = 1.0f / 50.0f;
+    auto e = std::make_unique<Engine>(s);
+    e->Boot();
+    Scene& scene = e->scene();
+    Random& random = scene.random();
+    Node* ground = scene.CreateNode("Ground");
+    ground->layer = e->layers().NameToLayer("Ground");
+    ground->SetPosition(Vec3(0, -0.5f, 0));
+    ground->AddComponent<BoxCollider>()->size = Vec3(120, 1, 120);
+    for (int i = 0; i < 40; ++i) {
+        Node* b = scene.CreateNode("Blocker");
+        b->layer = e->layers().NameToLayer("Env/Blocker");
+        b->SetPosition(Vec3(random.Range(-50.0f, 50.0f), 1, random.Range(-50.0f, 50.0f)));
+        b->AddComponent<BoxCollider>()->size =
+            Vec3(random.Range(1.0f, 4.0f), 2, random.Range(1.0f, 4.0f));
+    }
+    NavigationOf(*e).Rebuild();
+    return e;
+}
+
+void BM_CrowdChasingOnePoint(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto engine = MakeLevel();
+    Scene& scene = engine->scene();
+    NavigationWorld& nav = NavigationOf(*engine);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < count; ++i) {
+        const float a = 6.2831853f * float(i) / float(count);
+        const float r = 30.0f + float(i % 5) * 3.0f;
+        Node* n = scene.CreateNode("Agent");
+        n->SetPosition(Vec3(r * std::cos(a), 0, r * std::sin(a)));
+        agents.push_back(n->AddComponent<NavMeshAgent>());
+    }
+    float t = 0.0f;
+    auto step = [&] {
+        t += 0.02f;
+        const Vec3 target(10.0f * std::cos(t * 0.5f), 0, 10.0f * std::sin(t * 0.5f));
+        for (NavMeshAgent* a : agents) a->SetDestination(target);  // as the game does each frame
+        nav.PhysicsStep(*engine, 0.02f);
+    };
+    for (int i = 0; i < 100; ++i) step();
+    const uint64_t before = Allocations();
+    for (auto _ : state) step();
+    state.counters["agents"] = double(nav.stats().agents);
+    state.counters["per_agent"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs/step"] = double(Allocations() - before) / double(state.iterations());
+}
+BENCHMARK(BM_CrowdChasingOnePoint)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildWalkableMesh(benchmark::State& state) {
+    auto engine = MakeLevel();
+    NavigationWorld& nav = NavigationOf(*engine);
+    for (auto _ : state) nav.Rebuild();
+    state.counters["polygons"] = nav.stats().polygons;
+}
+BENCHMARK(BM_BuildWalkableMesh)->Unit(benchmark::kMillisecond);
+
+void BM_NearestWalkablePoint(benchmark::State& state) {
+    auto engine = MakeLevel();
+    NavigationWorld& nav = NavigationOf(*engine);
+    Random& random = engine->scene().random();
+    std::vector<Vec3> points(256);
+    for (Vec3& p : points) p = Vec3(random.Range(-60.0f, 60.0f), 0, random.Range(-60.0f, 60.0f));
+    size_t i = 0;
+    NavMeshHit hit;
+    const uint64_t before = Allocations();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(nav.SamplePosition(points[i++ & 255], hit, 20.0f));
+    state.counters["allocs/query"] = double(Allocations() - before) / double(state.iterations());
+}
+BENCHMARK(BM_NearestWalkablePoint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace gf
+
+BENCHMARK_MAIN();

@@ -1,0 +1,103 @@
+// Inside the navigation facility: Detour's mesh, query and crowd, and the records behind
+// agents and obstacles. Included only by the facility's own sources.
+#pragma once
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_obstacle.h"
+#include "platform/navigation/navigation_world.h"
+
+namespace gf {
+
+struct NavigationImpl;
+
+struct AgentState {
+    NavigationImpl* nav = nullptr;
+    NavMeshAgent* owner = nullptr;
+    bool registered = false;
+    int crowdIndex = -1;  // -1: off the mesh
+    bool hasDestination = false;
+    bool destinationDirty = false;
+    bool arrived = false;
+    float haltedAt = 0.0f;  // remaining distance when it began to brake
+    Vec3 destination{0.0f};
+    Vec3 lastWritten{0.0f};  // node position written after the last step
+    bool offMeshReported = false;
+    dtCrowdAgentParams built{};
+    uint32_t listIndex = ~0u;
+};
+
+struct ObstacleState {
+    NavigationImpl* nav = nullptr;
+    NavMeshObstacle* owner = nullptr;
+    bool registered = false;
+    int crowdIndex = -1;  // avoided as a still member of the crowd
+    bool carved = false;  // cut into the current mesh
+    bool wantsCarve = false;
+    Vec3 carvedAt{0.0f};
+    Vec3 lastPosition{0.0f};
+    float stillFor = 0.0f;
+    uint32_t listIndex = ~0u;
+};
+
+struct FreeNavMesh {
+    void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct FreeQuery {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct FreeCrowd {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+struct NavigationImpl {
+    explicit NavigationImpl(Engine& engine);
+    ~NavigationImpl();
+
+    Engine& engine;
+    NavSettings settings;
+    std::unique_ptr<dtNavMesh, FreeNavMesh> mesh;
+    std::unique_ptr<dtNavMeshQuery, FreeQuery> query;
+    std::unique_ptr<dtCrowd, FreeCrowd> crowd;
+    dtQueryFilter filter;
+    std::vector<AgentState*> agents;
+    std::vector<ObstacleState*> obstacles;
+    bool rebuildRequested = false;
+    NavigationStats stats;
+
+    void Build();
+    void Clear();
+    void Update(float dt);
+
+    void Register(NavMeshAgent& a);
+    void Unregister(NavMeshAgent& a);
+    void Register(NavMeshObstacle& o);
+    void Unregister(NavMeshObstacle& o);
+
+    /// The walkable point nearest `p` within the box of half size `extents`.
+    bool Nearest(Vec3 p, Vec3 extents, dtPolyRef& ref, Vec3& out) const;
+    bool PlaceAgent(AgentState& s, Vec3 surfacePoint);
+    void RemoveFromCrowd(AgentState& s);
+    void RequestTarget(AgentState& s);
+    /// Brakes to a stop at the agent's acceleration.
+    void Halt(AgentState& s);
+    float Remaining(const AgentState& s) const;
+    dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) const;
+    void UpdateObstacle(ObstacleState& o, float dt);
+    void WriteBack(AgentState& s, float dt);
+};
+
+inline const float* Ptr(const Vec3& v) {
+    return &v.x;
+}
+inline Vec3 FromDt(const float* p) {
+    return Vec3(p[0], p[1], p[2]);
+}
+
+}  // namespace gf

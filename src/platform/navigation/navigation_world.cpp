@@ -1,0 +1,188 @@
+#include "platform/navigation/navigation_world.h"
+
+#include <cassert>
+#include <chrono>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/system_registry.h"
+#include "platform/log/log.h"
+#include "platform/navigation/nav_geometry.h"
+#include "platform/navigation/nav_mesh_builder.h"
+#include "platform/navigation/navigation_impl.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+
+namespace gf {
+namespace {
+
+constexpr const char* kSettingsFile = "navigation.json";
+constexpr int kQueryNodes = 2048;
+
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+NavigationImpl::NavigationImpl(Engine& e) : engine(e) {
+    nlohmann::json j;
+    std::string error;
+    if (e.resources().ReadJson(kSettingsFile, j, error)) {
+        std::vector<std::string> errors;
+        settings.Load(j, kSettingsFile, errors);
+        for (const auto& line : errors) log::Error(line);
+    }
+    // A project without the file builds with the defaults; that is not an error.
+    filter.setIncludeFlags(0xffff);
+    filter.setExcludeFlags(0);
+    agents.reserve(64);
+    obstacles.reserve(16);
+}
+
+NavigationImpl::~NavigationImpl() {
+    for (AgentState* s : agents) {
+        s->nav = nullptr;
+        s->registered = false;
+        s->crowdIndex = -1;
+    }
+    for (ObstacleState* o : obstacles) {
+        o->nav = nullptr;
+        o->registered = false;
+        o->crowdIndex = -1;
+    }
+}
+
+void NavigationImpl::Clear() {
+    for (AgentState* s : agents) s->crowdIndex = -1;
+    for (ObstacleState* o : obstacles) {
+        o->crowdIndex = -1;
+        o->carved = false;
+    }
+    crowd.reset();
+    query.reset();
+    mesh.reset();
+    stats.polygons = 0;
+    stats.carves = 0;
+}
+
+void NavigationImpl::Build() {
+    const auto start = std::chrono::steady_clock::now();
+    rebuildRequested = false;
+    Clear();
+    NavGeometry geometry;
+    GatherNavGeometry(engine.scene(), engine.layers(), geometry);
+    for (ObstacleState* o : obstacles) {
+        if (!o->wantsCarve) continue;
+        std::vector<Vec3> corners;
+        o->owner->Corners(corners);
+        geometry.AddCarve(corners);
+        o->carved = true;
+        ++stats.carves;
+    }
+    ++stats.builds;
+    if (geometry.groundColliders == 0) {
+        log::Info("navigation: the scene has no \"Ground\" colliders; the walkable mesh is empty");
+    } else {
+        std::string why;
+        mesh.reset(BuildNavMesh(geometry, settings, why));
+        if (!mesh) log::Error("navigation: the walkable mesh is empty: {}", why);
+    }
+    if (mesh) {
+        query.reset(dtAllocNavMeshQuery());
+        query->init(mesh.get(), kQueryNodes);
+        crowd.reset(dtAllocCrowd());
+        crowd->init(settings.maxAgents, std::max(settings.agentRadius * 4.0f, 2.0f), mesh.get());
+        dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = 5;
+        p.adaptiveRings = 2;
+        p.adaptiveDepth = 2;
+        crowd->setObstacleAvoidanceParams(0, &p);
+        const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh.get())->getTile(0);
+        stats.polygons = tile && tile->header ? tile->header->polyCount : 0;
+        // Everything standing in the scene goes onto the new mesh where it stands.
+        for (AgentState* s : agents) {
+            const NavMeshAgent& a = *s->owner;
+            if (PlaceAgent(*s, a.node()->position() - Vec3(0, a.baseOffset, 0)) &&
+                s->hasDestination) {
+                s->destinationDirty = true;
+                s->arrived = false;
+            }
+        }
+    }
+    stats.lastBuildSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool NavigationImpl::Nearest(Vec3 p, Vec3 extents, dtPolyRef& ref, Vec3& out) const {
+    ref = 0;
+    if (!query || !Finite(p)) return false;
+    float nearest[3];
+    if (dtStatusFailed(query->findNearestPoly(Ptr(p), Ptr(extents), &filter, &ref, nearest)) ||
+        !ref)
+        return false;
+    out = FromDt(nearest);
+    return true;
+}
+
+// --- the system ----------------------------------------------------------------------------------
+
+NavigationWorld::NavigationWorld(Engine& engine)
+    : impl_(std::make_unique<NavigationImpl>(engine)) {}
+NavigationWorld::~NavigationWorld() = default;
+
+NavigationWorld& NavigationOf(Engine& engine) {
+    NavigationWorld* n = engine.GetSystem<NavigationWorld>();
+    assert(n && "the navigation system is registered with every engine");
+    return *n;
+}
+
+void NavigationWorld::PhysicsStep(Engine&, float dt) {
+    impl_->Update(dt);
+}
+void NavigationWorld::SceneUnloading(Engine&) {
+    impl_->Clear();
+}
+void NavigationWorld::SceneLoaded(Engine&) {
+    impl_->Build();
+}
+void NavigationWorld::Rebuild() {
+    impl_->Build();
+}
+bool NavigationWorld::hasMesh() const {
+    return impl_->mesh != nullptr;
+}
+const NavSettings& NavigationWorld::settings() const {
+    return impl_->settings;
+}
+
+NavigationStats NavigationWorld::stats() const {
+    NavigationStats s = impl_->stats;
+    s.agents = 0;
+    s.obstacles = 0;
+    for (const AgentState* a : impl_->agents) s.agents += a->crowdIndex >= 0;
+    for (const ObstacleState* o : impl_->obstacles) s.obstacles += o->crowdIndex >= 0;
+    return s;
+}
+
+bool NavigationWorld::SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistance) const {
+    hit = NavMeshHit{};
+    if (!(maxDistance > 0.0f) || !Finite(source)) return false;
+    const float r = std::min(maxDistance, 1e6f);
+    dtPolyRef ref = 0;
+    Vec3 p;
+    if (!impl_->Nearest(source, Vec3(r), ref, p)) return false;
+    const float d = glm::length(p - source);
+    if (d > r) return false;  // in the search box's corner, beyond the sphere asked for
+    hit.position = p;
+    hit.distance = d;
+    hit.hit = true;
+    return true;
+}
+
+GF_REGISTER_SYSTEM(NavigationWorld, system_order::kNavigation,
+                   [](Engine& e) { return std::make_unique<NavigationWorld>(e); })
+
+}  // namespace gf

@@ -1,0 +1,65 @@
+// The navigation facility: the walkable mesh (Recast), nearest-point queries (Detour), and the
+// crowd (DetourCrowd) that moves NavMeshAgents around NavMeshObstacles.
+//
+// The mesh is built when a scene has loaded, and on Rebuild(), from the triangles of the
+// colliders on the "Ground" layer; colliders on "Env/Blocker" and carving obstacles are cut
+// out, widened by the agent radius. Agent radius and height and the build's resolution come
+// from content/navigation.json. The crowd advances once per physics step, after the physics.
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/frame_system.h"
+#include "platform/math/math.h"
+#include "platform/navigation/nav_settings.h"
+
+namespace gf {
+
+class Engine;
+struct NavigationImpl;
+
+struct NavMeshHit {
+    Vec3 position{0.0f};
+    float distance = 0.0f;
+    bool hit = false;
+};
+
+struct NavigationStats {
+    int polygons = 0;
+    int agents = 0;     // on the crowd
+    int obstacles = 0;  // avoided (non-carving, or not carved yet)
+    int carves = 0;     // footprints cut into the mesh
+    int builds = 0;     // since start
+    double lastBuildSeconds = 0.0;
+};
+
+class NavigationWorld final : public FrameSystem {
+public:
+    explicit NavigationWorld(Engine& engine);
+    ~NavigationWorld() override;
+
+    const char* name() const override { return "navigation"; }
+    void PhysicsStep(Engine& engine, float fixedDeltaTime) override;
+    void SceneUnloading(Engine& engine) override;
+    void SceneLoaded(Engine& engine) override;
+
+    /// Builds the mesh from the scene now; agents are placed on the new mesh.
+    void Rebuild();
+    bool hasMesh() const;
+
+    /// The walkable point nearest `source` within `maxDistance`; false (hit.hit false) when
+    /// there is none, the mesh is empty, or the input is not finite or maxDistance <= 0.
+    bool SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistance) const;
+
+    const NavSettings& settings() const;
+    NavigationStats stats() const;
+
+private:
+    friend class NavMeshAgent;
+    friend class NavMeshObstacle;
+    std::unique_ptr<NavigationImpl> impl_;
+};
+
+NavigationWorld& NavigationOf(Engine& engine);
+
+}  // namespace gf
