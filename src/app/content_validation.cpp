@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "framework/layers_mask_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/navigation/nav_settings.h"
 #include "platform/scene/scene.h"
 
 namespace gf {
@@ -47,6 +49,15 @@ std::vector<std::string> ValidateContent(Engine& engine) {
                              name + "\"");
 
     const std::string& contentDir = engine.resources().contentDir();
+    if (fs::exists(contentDir + "/navigation.json")) {
+        nlohmann::json j;
+        std::string error;
+        NavSettings settings;
+        if (!engine.resources().ReadJson("navigation.json", j, error))
+            errors.push_back(error);
+        else
+            settings.Load(j, "navigation.json", errors);
+    }
     std::set<std::string> scenes(engine.buildList().begin(), engine.buildList().end());
     for (const std::string& s : FilesUnder(contentDir, "scenes")) scenes.insert(s);
     for (size_t i = 0; i < engine.buildList().size(); ++i) {

@@ -151,6 +151,26 @@ void NavigationWorld::SceneLoaded(Engine&) {
 void NavigationWorld::Rebuild() {
     impl_->Build();
 }
+void NavigationWorld::CollectEdges(std::vector<Vec3>& segments) const {
+    segments.clear();
+    const dtNavMesh* mesh = impl_->mesh.get();
+    if (!mesh) return;
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh->getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* a = &tile->verts[poly.verts[v] * 3];
+                const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
+                segments.emplace_back(a[0], a[1], a[2]);
+                segments.emplace_back(b[0], b[1], b[2]);
+            }
+        }
+    }
+}
+
 bool NavigationWorld::hasMesh() const {
     return impl_->mesh != nullptr;
 }

@@ -7,6 +7,8 @@
 // from content/navigation.json. The crowd advances once per physics step, after the physics.
 #pragma once
 
+#include <vector>
+
 #include <memory>
 
 #include "platform/engine/frame_system.h"
@@ -52,6 +54,8 @@ public:
     bool SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistance) const;
 
     const NavSettings& settings() const;
+    /// The walkable mesh's polygon edges as pairs of world points (for debug drawing).
+    void CollectEdges(std::vector<Vec3>& segments) const;
     NavigationStats stats() const;
 
 private:

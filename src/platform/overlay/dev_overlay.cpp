@@ -1,5 +1,8 @@
 #include "platform/overlay/dev_overlay.h"
 
+#include "platform/navigation/navigation_world.h"
+#include "platform/overlay/debug_draws.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -25,7 +28,8 @@ void DrawRendererBounds(Scene& scene, RenderBatch& batch) {
         const MeshData mesh = GenerateMesh(r->mesh);
         const Vec3 centre = 0.5f * (mesh.boundsMin + mesh.boundsMax);
         const Mat4 m = glm::translate(r->node()->localToWorld(), centre);
-        batch.AddWireBox(m, 0.5f * (mesh.boundsMax - mesh.boundsMin), Color(0.2f, 1.0f, 0.3f, 1.0f), 0.03f);
+        batch.AddWireBox(m, 0.5f * (mesh.boundsMax - mesh.boundsMin), Color(0.2f, 1.0f, 0.3f, 1.0f),
+                         0.03f);
     }
 }
 
@@ -46,7 +50,8 @@ void DevOverlay::Input(Engine& engine) {
     const float dt = engine.time().unscaledDeltaTime;
     frameTimes_[frameIndex_++ % frameTimes_.size()] = dt;
     fps_ = dt > 0.0f ? fps_ + (1.0f / dt - fps_) * std::min(1.0f, dt * 2.0f) : fps_;
-    if (const InputState* input = InputSystem::Current(); input && input->keyDown(Key::F1)) visible_ = !visible_;
+    if (const InputState* input = InputSystem::Current(); input && input->keyDown(Key::F1))
+        visible_ = !visible_;
 }
 
 void DevOverlay::Tweens(Engine& engine) {
@@ -62,8 +67,8 @@ void DevOverlay::DrawStats(Engine& engine) {
     std::array<float, std::tuple_size_v<decltype(frameTimes_)>> history{};
     for (size_t i = 0; i < frameTimes_.size(); ++i)
         history[i] = frameTimes_[(frameIndex_ + i) % frameTimes_.size()] * 1000.0f;
-    ImGui::PlotLines("##frames", history.data(), static_cast<int>(frameTimes_.size()), 0, "frame ms", 0.0f, 40.0f,
-                     ImVec2(-1, 40));
+    ImGui::PlotLines("##frames", history.data(), static_cast<int>(frameTimes_.size()), 0,
+                     "frame ms", 0.0f, 40.0f, ImVec2(-1, 40));
     const FrameProfile& p = engine.profile();
     if (ImGui::BeginTable("phases", 2, ImGuiTableFlags_RowBg)) {
         for (size_t i = 0; i < static_cast<size_t>(FramePhase::Count); ++i) {
@@ -82,7 +87,8 @@ void DevOverlay::DrawStats(Engine& engine) {
     }
     if (auto* render = engine.GetSystem<RenderSystem>()) {
         const RenderStats& s = render->stats();
-        ImGui::Text("draw calls %u, instances %u, billboards %u", s.drawCalls, s.instances, s.billboards);
+        ImGui::Text("draw calls %u, instances %u, billboards %u", s.drawCalls, s.instances,
+                    s.billboards);
     }
     if (ImGui::CollapsingHeader("Debug drawing", ImGuiTreeNodeFlags_DefaultOpen))
         for (Hook& h : hooks_) ImGui::Checkbox(h.name.c_str(), &h.enabled);
@@ -92,7 +98,8 @@ void DevOverlay::DrawNode(Node& node) {
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
     if (node.children().empty()) flags |= ImGuiTreeNodeFlags_Leaf;
     if (selected_.get() == &node) flags |= ImGuiTreeNodeFlags_Selected;
-    if (!node.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.6f, 0.6f, 0.6f, 1.0f));
+    if (!node.activeInHierarchy())
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.6f, 0.6f, 0.6f, 1.0f));
     const bool open = ImGui::TreeNodeEx(&node, flags, "%s", node.name().c_str());
     if (!node.activeInHierarchy()) ImGui::PopStyleColor();
     if (ImGui::IsItemClicked()) selected_ = &node;
@@ -121,8 +128,9 @@ void DevOverlay::DrawInspector() {
             for (const FieldInfo& f : type.fields) {
                 if (!f.write) continue;
                 const std::string value = f.write(*c).dump();
-                ImGui::TextColored(f.setting ? ImVec4(0.75f, 0.85f, 1.0f, 1.0f) : ImVec4(1.0f, 0.85f, 0.55f, 1.0f),
-                                   "%s", f.name.c_str());
+                ImGui::TextColored(
+                    f.setting ? ImVec4(0.75f, 0.85f, 1.0f, 1.0f) : ImVec4(1.0f, 0.85f, 0.55f, 1.0f),
+                    "%s", f.name.c_str());
                 ImGui::SameLine(150.0f);
                 ImGui::TextWrapped("%s", value.c_str());
             }
@@ -143,8 +151,9 @@ void DevOverlay::Render(Engine& engine) {
     if (!visible_ || !ImGui::GetCurrentContext()) return;
     const Vec2 screen = engine.screenSize();
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(std::min(420.0f, screen.x - 16.0f), std::min(640.0f, screen.y - 16.0f)),
-                             ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(
+        ImVec2(std::min(420.0f, screen.x - 16.0f), std::min(640.0f, screen.y - 16.0f)),
+        ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Developer (F1)")) {
         if (ImGui::BeginTabBar("tabs")) {
             if (ImGui::BeginTabItem("Frame")) {
@@ -164,7 +173,14 @@ void DevOverlay::Render(Engine& engine) {
 GF_REGISTER_SYSTEM(DevOverlay, system_order::kOverlay, [](Engine& engine) {
     auto overlay = std::make_unique<DevOverlay>();
     Engine* e = &engine;
-    overlay->AddDebugDraw("Renderer bounds", [e](RenderBatch& b) { DrawRendererBounds(e->scene(), b); });
+    overlay->AddDebugDraw("Renderer bounds",
+                          [e](RenderBatch& b) { DrawRendererBounds(e->scene(), b); });
+    overlay->AddDebugDraw("Colliders", [e](RenderBatch& b) { DrawColliders(e->scene(), b); });
+    overlay->AddDebugDraw("Walkable mesh",
+                          [e, edges = std::vector<Vec3>()](RenderBatch& b) mutable {
+                              if (auto* navigation = e->GetSystem<NavigationWorld>())
+                                  DrawWalkableMesh(*navigation, b, edges);
+                          });
     return overlay;
 })
 
