@@ -3,6 +3,8 @@
 // steady frame makes (the goal is none).
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 #include "alloc_counter.h"
 #include "platform/engine/engine.h"
 #include "platform/reflect/type_builder.h"
@@ -70,12 +72,18 @@ void BM_FrameLoop(benchmark::State& state) {
     World world;
     uint64_t allocations = 0;
     int64_t frames = 0;
+    std::array<double, static_cast<size_t>(FramePhase::Count)> phases{};
     for (auto _ : state) {
         const uint64_t before = bench::AllocationCount();
         world.engine.Frame(0.0f);
         allocations += bench::AllocationCount() - before;
         ++frames;
+        for (size_t p = 0; p < phases.size(); ++p) phases[p] += world.engine.profile().seconds[p];
     }
+    // Where the frame goes, phase by phase (microseconds), as the overlay names them.
+    for (size_t p = 0; p < phases.size(); ++p)
+        state.counters[FramePhaseName(static_cast<FramePhase>(p))] =
+            phases[p] / static_cast<double>(frames) * 1e6;
     state.counters["nodes"] = static_cast<double>(world.engine.scene().nodeCount());
     state.counters["routines"] = static_cast<double>(world.engine.scene().routines().LiveCount());
     state.counters["allocs_per_frame"] =

@@ -15,15 +15,6 @@ namespace gf {
 namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-/// Walks the scene's cameras without gathering them into a list.
-template <class F>
-void ForEachCamera(Node* n, F& f) {
-    if (!n->activeInHierarchy()) return;
-    for (const auto& c : n->components())
-        if (!c->isDestroyed())
-            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) f(*cam);
-    for (Node* child : n->children()) ForEachCamera(child, f);
-}
 }  // namespace
 
 CameraSystem::CameraSystem(Engine&) {
@@ -73,17 +64,21 @@ void CameraSystem::Tweens(Engine& engine) {
         else
             shaken_.push_back({camera.id(), offset});
     };
-    for (Node* root : engine.scene().roots()) ForEachCamera(root, update);
+    for (size_t i = 0; i < cameras_.size(); ++i)
+        if (cameras_[i]->isActiveAndEnabled()) update(*cameras_[i]);
     std::erase_if(shaken_, [](const Shaken& s) {
         return !Object::Resolve(s.camera) || s.applied == Vec3(0.0f);
     });
 }
 
 void CameraSystem::Add(Camera* camera) {
-    if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) cameras_.push_back(camera);
+    if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end())
+        cameras_.push_back(camera);
 }
 
-void CameraSystem::Remove(Camera* camera) { std::erase(cameras_, camera); }
+void CameraSystem::Remove(Camera* camera) {
+    std::erase(cameras_, camera);
+}
 
 GF_REGISTER_SYSTEM(CameraSystem, system_order::kCamera,
                    [](Engine& e) { return std::make_unique<CameraSystem>(e); })

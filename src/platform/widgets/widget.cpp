@@ -1,6 +1,8 @@
 #include "platform/widgets/widget.h"
 
+#include "platform/engine/engine.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/widgets/widget_system.h"
 
 namespace gf {
 
@@ -15,6 +17,20 @@ Rect LayoutRect(const Rect& parent, float scale, Vec2 anchorMin, Vec2 anchorMax,
     r.min = pivotPoint - pixels * pivot;
     r.max = r.min + pixels;
     return r;
+}
+
+Widget::~Widget() {
+    if (system_) system_->Remove(this);
+}
+
+void Widget::OnEnabled() {
+    system_ = engine().GetSystem<WidgetSystem>();
+    if (system_) system_->Add(this);
+}
+
+void Widget::OnDisabled() {
+    if (system_) system_->Remove(this);
+    system_ = nullptr;
 }
 
 void Widget::Describe(TypeBuilder<Widget>& t) {

@@ -46,6 +46,10 @@ struct WidgetState {
 class Widget : public Component {
 public:
     static void Describe(TypeBuilder<Widget>& t);
+    ~Widget() override;
+    /// Widgets join the widget system while enabled; a subclass that overrides these calls them.
+    void OnEnabled() override;
+    void OnDisabled() override;
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -70,6 +74,7 @@ public:
 
 private:
     friend class WidgetSystem;
+    class WidgetSystem* system_ = nullptr;
     Rect rect_;
     WidgetState state_;
 };

@@ -54,13 +54,33 @@ void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState&
     for (Node* child : node.children()) LayoutNode(*child, own, state, engine);
 }
 
+void WidgetSystem::Add(Widget* widget) {
+    if (std::find(widgets_.begin(), widgets_.end(), widget) == widgets_.end())
+        widgets_.push_back(widget);
+}
+
+void WidgetSystem::Remove(Widget* widget) {
+    std::erase(widgets_, widget);
+}
+
 void WidgetSystem::Layout(Scene& scene, Vec2 screenSize) {
     ordered_.clear();
     screen_ = screenSize;
     WidgetState root;
     root.scale = ScreenScale(screenSize);
     const Rect screen{{0.0f, 0.0f}, screenSize};
-    for (Node* n : scene.roots()) LayoutNode(*n, screen, root, scene.engine());
+    // Only the trees that hold a widget are walked: the rest of the world has nothing to lay out.
+    uiRoots_.clear();
+    for (Widget* w : widgets_) {
+        Node* n = w->node();
+        while (n->parent()) n = n->parent();
+        uiRoots_.push_back(n);
+    }
+    std::sort(uiRoots_.begin(), uiRoots_.end());
+    uiRoots_.erase(std::unique(uiRoots_.begin(), uiRoots_.end()), uiRoots_.end());
+    for (Node* n : scene.roots())
+        if (std::binary_search(uiRoots_.begin(), uiRoots_.end(), n))
+            LayoutNode(*n, screen, root, scene.engine());
 }
 
 Widget* WidgetSystem::RouteTouch(Vec2 pixel) const {

@@ -23,6 +23,9 @@ public:
     void Render(Engine& engine) override;
     void SceneUnloading(Engine&) override { captor_.reset(); }
 
+    void Add(Widget* widget);
+    void Remove(Widget* widget);
+
     /// Lays out every widget of the scene for a screen of `screenSize` pixels.
     void Layout(Scene& scene, Vec2 screenSize);
     /// The widget a touch going down at `pixel` would go to (after Layout), or nullptr.
@@ -42,6 +45,8 @@ private:
     void LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
                     const Engine& engine);
 
+    std::vector<Widget*> widgets_;  // enabled widgets, in no order
+    std::vector<Node*> uiRoots_;    // scene roots that hold a widget, reused every frame
     std::vector<Widget*> ordered_;  // tree order, reused every frame
     Handle<Widget> captor_;
     bool touchTakenByWidget_ = false;
