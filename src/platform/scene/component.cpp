@@ -40,7 +40,8 @@ bool Component::isActiveAndEnabled() const {
 RoutineId Component::StartRoutine(Routine routine) {
     // Switching a node off stops its routines; one started while it is off would never stop.
     if (!node_->activeInHierarchy() || destroyPending_) {
-        log::Error("{} on {}: a routine cannot start while the node is inactive", typeInfo().name, node_->Path());
+        log::Error("{} on {}: a routine cannot start while the node is inactive", typeInfo().name,
+                   node_->Path());
         return {};
     }
     return scene().routines().Start(std::move(routine), id(), time());
