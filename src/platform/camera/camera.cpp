@@ -17,18 +17,13 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
 }
 GF_REGISTER(Camera)
 
-Camera::~Camera() {
-    if (system_) system_->Remove(this);
-}
-
 void Camera::OnEnabled() {
-    system_ = engine().GetSystem<CameraSystem>();
-    if (system_) system_->Add(this);
+    auto* system = engine().GetSystem<CameraSystem>();
+    membership_.Join(system ? &system->cameraList() : nullptr, this);
 }
 
 void Camera::OnDisabled() {
-    if (system_) system_->Remove(this);
-    system_ = nullptr;
+    membership_.Leave();
 }
 
 Camera* Camera::main() {

@@ -7,6 +7,7 @@
 
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/component_list.h"
 
 namespace gf {
 
@@ -18,7 +19,6 @@ class Camera final : public Component {
 
 public:
     static void Describe(TypeBuilder<Camera>& t);
-    ~Camera() override;
     void OnEnabled() override;
     void OnDisabled() override;
 
@@ -45,7 +45,7 @@ public:
     Ray ScreenPointToRay(Vec2 screen) const;
 
 private:
-    class CameraSystem* system_ = nullptr;
+    ListMembership<Camera> membership_;
 };
 
 }  // namespace gf

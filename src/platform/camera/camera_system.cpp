@@ -64,20 +64,11 @@ void CameraSystem::Tweens(Engine& engine) {
         else
             shaken_.push_back({camera.id(), offset});
     };
-    for (size_t i = 0; i < cameras_.size(); ++i)
-        if (cameras_[i]->isActiveAndEnabled()) update(*cameras_[i]);
+    for (Camera* camera : cameras_.items())
+        if (camera->isActiveAndEnabled()) update(*camera);
     std::erase_if(shaken_, [](const Shaken& s) {
         return !Object::Resolve(s.camera) || s.applied == Vec3(0.0f);
     });
-}
-
-void CameraSystem::Add(Camera* camera) {
-    if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end())
-        cameras_.push_back(camera);
-}
-
-void CameraSystem::Remove(Camera* camera) {
-    std::erase(cameras_, camera);
 }
 
 GF_REGISTER_SYSTEM(CameraSystem, system_order::kCamera,

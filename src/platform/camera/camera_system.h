@@ -8,6 +8,7 @@
 
 #include "platform/engine/frame_system.h"
 #include "platform/math/math.h"
+#include "platform/scene/component_list.h"
 #include "platform/scene/object.h"
 
 namespace gf {
@@ -23,9 +24,8 @@ public:
     void SceneUnloading(Engine&) override { impulses_.clear(); }
 
     /// Enabled cameras, in the order they were enabled; Camera::main() chooses among them.
-    void Add(Camera* camera);
-    void Remove(Camera* camera);
-    const std::vector<Camera*>& cameras() const { return cameras_; }
+    ComponentList<Camera>& cameraList() { return cameras_; }
+    const std::vector<Camera*>& cameras() const { return cameras_.items(); }
 
     /// Starts a shake: `amplitude` world units, fading to nothing over `seconds`.
     void AddImpulse(float amplitude, float seconds, float frequency);
@@ -43,7 +43,7 @@ private:
         Vec3 applied;
     };
 
-    std::vector<Camera*> cameras_;
+    ComponentList<Camera> cameras_;
     std::vector<Impulse> impulses_;
     std::vector<Shaken> shaken_;  // offsets put on cameras without a rig, to take off next frame
     Vec2 shake_{0.0f};

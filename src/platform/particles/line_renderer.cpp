@@ -22,18 +22,13 @@ void LineRenderer::Describe(TypeBuilder<LineRenderer>& t) {
     t.Op("SetPosition", &LineRenderer::SetPosition);
 }
 
-LineRenderer::~LineRenderer() {
-    if (system_) system_->Remove(this);
-}
-
 void LineRenderer::OnEnabled() {
-    system_ = engine().GetSystem<ParticleSimulationSystem>();
-    if (system_) system_->Add(this);
+    auto* system = engine().GetSystem<ParticleSimulationSystem>();
+    membership_.Join(system ? &system->lineList() : nullptr, this);
 }
 
 void LineRenderer::OnDisabled() {
-    if (system_) system_->Remove(this);
-    system_ = nullptr;
+    membership_.Leave();
 }
 
 void LineRenderer::SetPositionCount(int count) {

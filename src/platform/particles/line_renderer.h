@@ -9,19 +9,18 @@
 #include "platform/curves/gradient.h"
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/component_list.h"
 
 namespace gf {
 
 template <class T>
 class TypeBuilder;
-class ParticleSimulationSystem;
 
 class LineRenderer final : public Component {
     GF_TYPE(LineRenderer)
 
 public:
     static void Describe(TypeBuilder<LineRenderer>& t);
-    ~LineRenderer() override;
     void OnEnabled() override;
     void OnDisabled() override;
 
@@ -52,7 +51,7 @@ public:
     }
 
 private:
-    ParticleSimulationSystem* system_ = nullptr;
+    ListMembership<LineRenderer> membership_;
 };
 
 }  // namespace gf

@@ -47,13 +47,6 @@ void ParticleSimulationSystem::Remove(TrailRenderer* t) {
     RemoveFrom(trails_, t, iterating_);
 }
 
-void ParticleSimulationSystem::Add(LineRenderer* l) {
-    AddOnce(lines_, l);
-}
-void ParticleSimulationSystem::Remove(LineRenderer* l) {
-    RemoveFrom(lines_, l, false);  // lines are never walked while a step runs
-}
-
 size_t ParticleSimulationSystem::liveParticles() const {
     size_t n = 0;
     for (const ParticleSystem* e : effects_)

@@ -8,6 +8,7 @@
 
 #include "platform/engine/frame_system.h"
 #include "platform/particles/physics_particle_world.h"
+#include "platform/scene/component_list.h"
 
 namespace gf {
 
@@ -37,13 +38,12 @@ public:
     void Remove(ParticleSystem* effect);
     void Add(TrailRenderer* trail);
     void Remove(TrailRenderer* trail);
-    void Add(LineRenderer* line);
-    void Remove(LineRenderer* line);
+    ComponentList<LineRenderer>& lineList() { return lines_; }
 
     /// What is enabled now, for whoever draws it; entries may be null while a step runs.
     const std::vector<ParticleSystem*>& effects() const { return effects_; }
     const std::vector<TrailRenderer*>& trails() const { return trails_; }
-    const std::vector<LineRenderer*>& lines() const { return lines_; }
+    const std::vector<LineRenderer*>& lines() const { return lines_.items(); }
 
     /// Live particles over every enabled effect.
     size_t liveParticles() const;
@@ -54,7 +54,7 @@ private:
     PhysicsParticleWorld physics_;
     std::vector<ParticleSystem*> effects_;
     std::vector<TrailRenderer*> trails_;
-    std::vector<LineRenderer*> lines_;
+    ComponentList<LineRenderer> lines_;
     bool iterating_ = false;
 };
 

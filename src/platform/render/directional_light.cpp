@@ -1,9 +1,20 @@
 #include "platform/render/directional_light.h"
 
+#include "platform/engine/engine.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/node.h"
 
 namespace gf {
+
+void DirectionalLight::OnEnabled() {
+    auto* system = engine().GetSystem<RenderSystem>();
+    membership_.Join(system ? &system->lightList() : nullptr, this);
+}
+
+void DirectionalLight::OnDisabled() {
+    membership_.Leave();
+}
 
 void DirectionalLight::Describe(TypeBuilder<DirectionalLight>& t) {
     t.Field("color", &DirectionalLight::color)

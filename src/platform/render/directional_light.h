@@ -5,6 +5,7 @@
 
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/component_list.h"
 
 namespace gf {
 
@@ -27,6 +28,8 @@ class DirectionalLight final : public Component {
     GF_TYPE(DirectionalLight)
 
 public:
+    void OnEnabled() override;
+    void OnDisabled() override;
     static void Describe(TypeBuilder<DirectionalLight>& t);
 
     Color color{1.0f, 0.97f, 0.9f, 1.0f};
@@ -37,6 +40,9 @@ public:
     float shadowDistance = 30.0f;
 
     LightSettings settings() const;
+
+private:
+    ListMembership<DirectionalLight> membership_;
 };
 
 }  // namespace gf

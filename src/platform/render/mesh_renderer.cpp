@@ -1,8 +1,19 @@
 #include "platform/render/mesh_renderer.h"
 
+#include "platform/engine/engine.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/render/render_system.h"
 
 namespace gf {
+
+void MeshRenderer::OnEnabled() {
+    auto* system = engine().GetSystem<RenderSystem>();
+    membership_.Join(system ? &system->rendererList() : nullptr, this);
+}
+
+void MeshRenderer::OnDisabled() {
+    membership_.Leave();
+}
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("mesh", &MeshRenderer::mesh)

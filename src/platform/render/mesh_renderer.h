@@ -8,6 +8,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/component.h"
+#include "platform/scene/component_list.h"
 
 namespace gf {
 
@@ -19,6 +20,8 @@ class MeshRenderer final : public Component {
 
 public:
     static void Describe(TypeBuilder<MeshRenderer>& t);
+    void OnEnabled() override;
+    void OnDisabled() override;
 
     MeshKind mesh = MeshKind::Box;
     /// Shared, owned by the resources; nullptr draws a plain white surface.
@@ -46,6 +49,7 @@ private:
     SurfaceLook overrides_;
     bool hasOverrides_ = false;
     mutable SurfaceLook resolved_;
+    ListMembership<MeshRenderer> membership_;
 };
 
 }  // namespace gf

@@ -1,5 +1,8 @@
 #include "platform/render/render_frame.h"
 
+#include "platform/engine/engine.h"
+#include "platform/render/render_system.h"
+
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -56,10 +59,15 @@ bool GatherRenderFrame(Scene& scene, const Camera* camera, Vec2 screenSize, Rend
     frame.nearPlane = camera->nearClipPlane;
     frame.farPlane = camera->farClipPlane;
 
-    frame.gatheredLights.clear();
-    scene.FindComponents(frame.gatheredLights);
+    // The render system keeps what is enabled; a scene without one (never, in an engine) draws
+    // bare.
+    static const std::vector<DirectionalLight*> kNoLights;
+    static const std::vector<MeshRenderer*> kNoRenderers;
+    const RenderSystem* system = scene.engine().GetSystem<RenderSystem>();
+    const std::vector<DirectionalLight*>& lights = system ? system->lights() : kNoLights;
+    const std::vector<MeshRenderer*>& renderers = system ? system->renderers() : kNoRenderers;
     frame.light = LightSettings{};
-    for (DirectionalLight* l : frame.gatheredLights)
+    for (DirectionalLight* l : lights)
         if (l->isActiveAndEnabled()) {
             frame.light = l->settings();
             break;
@@ -75,9 +83,7 @@ bool GatherRenderFrame(Scene& scene, const Camera* camera, Vec2 screenSize, Rend
     frame.lightViewProjection =
         ShadowViewProjection(frame.light.direction, focus, frame.light.shadowDistance);
 
-    frame.gatheredRenderers.clear();
-    scene.FindComponents(frame.gatheredRenderers);
-    for (MeshRenderer* r : frame.gatheredRenderers) {
+    for (MeshRenderer* r : renderers) {
         if (!r->isActiveAndEnabled() || r->mesh >= MeshKind::Count) continue;
         const size_t kind = static_cast<size_t>(r->mesh);
         DrawGroup& group = r->transparent() ? frame.transparent[kind] : frame.opaque[kind];

@@ -43,10 +43,6 @@ struct RenderFrame {
     std::array<DrawGroup, static_cast<size_t>(MeshKind::Count)> transparent;
     bool hasCamera = false;
 
-    // Scratch lists of the gather, kept here so they keep their capacity.
-    std::vector<MeshRenderer*> gatheredRenderers;
-    std::vector<DirectionalLight*> gatheredLights;
-
     size_t instanceCount() const;
 };
 

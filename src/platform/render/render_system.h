@@ -13,8 +13,12 @@
 #include "platform/render/render_batch.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/component_list.h"
 
 namespace gf {
+
+class MeshRenderer;
+class DirectionalLight;
 
 class RenderSystem final : public FrameSystem {
 public:
@@ -30,6 +34,12 @@ public:
     void ReleaseGpu();
     bool drawsPixels() const { return renderer_->drawsPixels(); }
 
+    /// Enabled mesh renderers and lights, in the order they were enabled: what a frame draws.
+    ComponentList<MeshRenderer>& rendererList() { return renderers_; }
+    ComponentList<DirectionalLight>& lightList() { return lights_; }
+    const std::vector<MeshRenderer*>& renderers() const { return renderers_.items(); }
+    const std::vector<DirectionalLight*>& lights() const { return lights_.items(); }
+
     /// What other facilities draw this frame (particles, trails, lines, debug shapes).
     RenderBatch& batch() { return batch_; }
     const RenderStats& stats() const { return stats_; }
@@ -41,6 +51,8 @@ public:
 private:
     std::unique_ptr<Renderer> renderer_;
     RenderBatch batch_;
+    ComponentList<MeshRenderer> renderers_;
+    ComponentList<DirectionalLight> lights_;
     RenderFrame frame_;
     RenderStats stats_;
 };

@@ -19,18 +19,13 @@ Rect LayoutRect(const Rect& parent, float scale, Vec2 anchorMin, Vec2 anchorMax,
     return r;
 }
 
-Widget::~Widget() {
-    if (system_) system_->Remove(this);
-}
-
 void Widget::OnEnabled() {
-    system_ = engine().GetSystem<WidgetSystem>();
-    if (system_) system_->Add(this);
+    auto* system = engine().GetSystem<WidgetSystem>();
+    membership_.Join(system ? &system->widgetList() : nullptr, this);
 }
 
 void Widget::OnDisabled() {
-    if (system_) system_->Remove(this);
-    system_ = nullptr;
+    membership_.Leave();
 }
 
 void Widget::Describe(TypeBuilder<Widget>& t) {

@@ -13,6 +13,7 @@
 
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/component_list.h"
 
 namespace gf {
 
@@ -46,7 +47,6 @@ struct WidgetState {
 class Widget : public Component {
 public:
     static void Describe(TypeBuilder<Widget>& t);
-    ~Widget() override;
     /// Widgets join the widget system while enabled; a subclass that overrides these calls them.
     void OnEnabled() override;
     void OnDisabled() override;
@@ -74,7 +74,7 @@ public:
 
 private:
     friend class WidgetSystem;
-    class WidgetSystem* system_ = nullptr;
+    ListMembership<Widget> membership_;
     Rect rect_;
     WidgetState state_;
 };

@@ -54,15 +54,6 @@ void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState&
     for (Node* child : node.children()) LayoutNode(*child, own, state, engine);
 }
 
-void WidgetSystem::Add(Widget* widget) {
-    if (std::find(widgets_.begin(), widgets_.end(), widget) == widgets_.end())
-        widgets_.push_back(widget);
-}
-
-void WidgetSystem::Remove(Widget* widget) {
-    std::erase(widgets_, widget);
-}
-
 void WidgetSystem::Layout(Scene& scene, Vec2 screenSize) {
     ordered_.clear();
     screen_ = screenSize;
@@ -71,7 +62,7 @@ void WidgetSystem::Layout(Scene& scene, Vec2 screenSize) {
     const Rect screen{{0.0f, 0.0f}, screenSize};
     // Only the trees that hold a widget are walked: the rest of the world has nothing to lay out.
     uiRoots_.clear();
-    for (Widget* w : widgets_) {
+    for (Widget* w : widgets_.items()) {
         Node* n = w->node();
         while (n->parent()) n = n->parent();
         uiRoots_.push_back(n);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/frame_system.h"
+#include "platform/scene/component_list.h"
 #include "platform/scene/object.h"
 #include "platform/widgets/widget.h"
 
@@ -23,8 +24,8 @@ public:
     void Render(Engine& engine) override;
     void SceneUnloading(Engine&) override { captor_.reset(); }
 
-    void Add(Widget* widget);
-    void Remove(Widget* widget);
+    /// Enabled widgets, in no particular order (layout orders them by the tree).
+    ComponentList<Widget>& widgetList() { return widgets_; }
 
     /// Lays out every widget of the scene for a screen of `screenSize` pixels.
     void Layout(Scene& scene, Vec2 screenSize);
@@ -45,7 +46,7 @@ private:
     void LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
                     const Engine& engine);
 
-    std::vector<Widget*> widgets_;  // enabled widgets, in no order
+    ComponentList<Widget> widgets_;
     std::vector<Node*> uiRoots_;    // scene roots that hold a widget, reused every frame
     std::vector<Widget*> ordered_;  // tree order, reused every frame
     Handle<Widget> captor_;

@@ -1,0 +1,43 @@
+// Facilities find their components through lists the components join when enabled, so the lists
+// must follow every way a component stops being live.
+#include <gtest/gtest.h>
+
+#include "platform/camera/camera.h"
+#include "platform/camera/camera_system.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_system.h"
+#include "scene_fixture.h"
+
+namespace gf {
+namespace {
+
+TEST(ComponentLists, FollowEnablingDeactivationAndDestruction) {
+    test::SceneFixture f;
+    auto* render = f.engine().GetSystem<RenderSystem>();
+    auto* cameras = f.engine().GetSystem<CameraSystem>();
+    Node* a = f.Spawn("A");
+    Node* b = f.Spawn("B");
+    MeshRenderer* ra = a->AddComponent<MeshRenderer>();
+    MeshRenderer* rb = b->AddComponent<MeshRenderer>();
+    Camera* camera = b->AddComponent<Camera>();
+    EXPECT_EQ(render->renderers(), (std::vector<MeshRenderer*>{ra, rb}));
+    EXPECT_EQ(cameras->cameras(), (std::vector<Camera*>{camera}));
+    EXPECT_EQ(Camera::main(), camera);
+
+    ra->SetEnabled(false);
+    EXPECT_EQ(render->renderers(), (std::vector<MeshRenderer*>{rb}));
+    b->SetActive(false);
+    EXPECT_TRUE(render->renderers().empty());
+    EXPECT_EQ(Camera::main(), nullptr);
+    b->SetActive(true);
+    ra->SetEnabled(true);
+    EXPECT_EQ(render->renderers(), (std::vector<MeshRenderer*>{rb, ra}));
+
+    b->Destroy();
+    f.Frames(1);
+    EXPECT_EQ(render->renderers(), (std::vector<MeshRenderer*>{ra}));
+    EXPECT_TRUE(cameras->cameras().empty());
+}
+
+}  // namespace
+}  // namespace gf
