@@ -87,58 +87,54 @@ TweenSystem::Tween* TweenSystem::Find(uint64_t id) {
     return nullptr;
 }
 
-TweenRef TweenSystem::Move(Node& node, Vec3 to, float duration) {
-    Tween t;
-    t.kind = TweenKind::Move;
+namespace {
+
+// The part every node tween shares: which node, what kind, how long.
+template <class TweenT, class KindT>
+TweenT NodeTween(KindT kind, Node& node, float duration) {
+    TweenT t;
+    t.kind = kind;
     t.node = node.id();
-    t.to = Vec4(to, 0.0f);
     t.duration = duration;
+    return t;
+}
+
+}  // namespace
+
+TweenRef TweenSystem::Move(Node& node, Vec3 to, float duration) {
+    Tween t = NodeTween<Tween>(TweenKind::Move, node, duration);
+    t.to = Vec4(to, 0.0f);
     return Add(std::move(t));
 }
 
 TweenRef TweenSystem::MoveAxis(Node& node, int axis, float to, float duration) {
-    Tween t;
-    t.kind = TweenKind::MoveAxis;
-    t.node = node.id();
+    Tween t = NodeTween<Tween>(TweenKind::MoveAxis, node, duration);
     t.axis = std::clamp(axis, 0, 2);
     t.to = Vec4(to);
-    t.duration = duration;
     return Add(std::move(t));
 }
 
 TweenRef TweenSystem::LocalMove(Node& node, Vec3 to, float duration) {
-    Tween t;
-    t.kind = TweenKind::LocalMove;
-    t.node = node.id();
+    Tween t = NodeTween<Tween>(TweenKind::LocalMove, node, duration);
     t.to = Vec4(to, 0.0f);
-    t.duration = duration;
     return Add(std::move(t));
 }
 
 TweenRef TweenSystem::Rotate(Node& node, Quat to, float duration) {
-    Tween t;
-    t.kind = TweenKind::Rotate;
-    t.node = node.id();
+    Tween t = NodeTween<Tween>(TweenKind::Rotate, node, duration);
     t.toRotation = glm::normalize(to);
-    t.duration = duration;
     return Add(std::move(t));
 }
 
 TweenRef TweenSystem::LocalRotate(Node& node, Quat to, float duration) {
-    Tween t;
-    t.kind = TweenKind::LocalRotate;
-    t.node = node.id();
+    Tween t = NodeTween<Tween>(TweenKind::LocalRotate, node, duration);
     t.toRotation = glm::normalize(to);
-    t.duration = duration;
     return Add(std::move(t));
 }
 
 TweenRef TweenSystem::Scale(Node& node, Vec3 to, float duration) {
-    Tween t;
-    t.kind = TweenKind::Scale;
-    t.node = node.id();
+    Tween t = NodeTween<Tween>(TweenKind::Scale, node, duration);
     t.to = Vec4(to, 0.0f);
-    t.duration = duration;
     return Add(std::move(t));
 }
 
