@@ -4,11 +4,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/transform_deep_child_extension.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input_state.h"
+#include "platform/input/input_system.h"
 #include "platform/log/log.h"
 #include "platform/reflect/codec.h"
 #include "platform/reflect/read_context.h"
 #include "platform/scene/scene.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/joystick.h"
 
 namespace gf {
 namespace {
@@ -28,6 +33,10 @@ const std::vector<StepKind>& Kinds() {
          {"pref", "time", "scene", "singleton", "node", "component", "field", "what", "log",
           "analytics", "expect"}},
         {"app", {"paused"}},
+        {"pointer", {"phase", "x", "y"}},
+        {"joystick", {"x", "y", "release"}},
+        {"key", {"key", "phase"}},
+        {"click", {"widget"}},
     };
     return kinds;
 }
@@ -156,6 +165,40 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
             return error = "\"app\" needs \"paused\": true or false", false;
         return true;
     }
+    auto fraction = [&](const char* key) {
+        if (!step.contains(key) || !step[key].is_number())
+            return error = "\"" + kind + "\" needs \"" + key + "\": a number", false;
+        return true;
+    };
+    if (kind == "pointer") {
+        if (!string("phase", true)) return false;
+        const std::string phase = step["phase"].get<std::string>();
+        if (phase != "down" && phase != "up" && phase != "move")
+            return error = "\"phase\" is down, up or move", false;
+        return fraction("x") && fraction("y");
+    }
+    if (kind == "joystick") {
+        if (step.contains("release")) {
+            if (!step["release"].is_boolean())
+                return error = "\"release\" must be true or false", false;
+            if (step.contains("x") || step.contains("y"))
+                return error = "\"joystick\" takes axes or \"release\", not both", false;
+            return true;
+        }
+        return fraction("x") && fraction("y");
+    }
+    if (kind == "key") {
+        if (!string("key", true) || !string("phase", false)) return false;
+        if (KeyFromName(step["key"].get<std::string>()) == Key::Unknown)
+            return error = "no key named \"" + step["key"].get<std::string>() + "\"", false;
+        if (step.contains("phase")) {
+            const std::string phase = step["phase"].get<std::string>();
+            if (phase != "down" && phase != "up" && phase != "press")
+                return error = "\"phase\" is press, down or up", false;
+        }
+        return true;
+    }
+    if (kind == "click") return string("widget", true);
     if (kind == "call") {
         if (!string("op", true)) return false;
         if (step.contains("args") && !step["args"].is_array())
@@ -214,18 +257,21 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     if (kind == "run") {
         if (step.contains("frames")) {
             const long long frames = step["frames"].get<long long>();
-            for (long long f = 0; f < frames && !engine.quitRequested(); ++f)
-                engine.Frame(engine.time().fixedDeltaTime);
+            for (long long f = 0; f < frames && !engine.quitRequested(); ++f) Frame(engine);
         } else {
             // Unscaled: a frozen game still runs its frames.
             const double until = engine.time().unscaledTime + step["seconds"].get<double>() - 1e-9;
-            while (engine.time().unscaledTime < until && !engine.quitRequested())
-                engine.Frame(engine.time().fixedDeltaTime);
+            while (engine.time().unscaledTime < until && !engine.quitRequested()) Frame(engine);
         }
         return;
     }
     if (kind == "app") {
         engine.SetAppPaused(step["paused"].get<bool>());
+        return;
+    }
+    if (kind == "pointer" || kind == "joystick" || kind == "key" || kind == "click") {
+        const std::string error = Input(engine, step);
+        if (!error.empty()) fail(error);
         return;
     }
     std::string error;
@@ -247,6 +293,62 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
                    value.dump());
     }
     lines.push_back(std::move(line));
+}
+
+void TestDriver::Frame(Engine& engine) {
+    engine.Frame(engine.time().fixedDeltaTime);
+    // A pressed key is down for one frame, then up, as a tap on a real keyboard.
+    if (InputState* input = InputSystem::Current())
+        for (Key key : pressed_) input->PushKeyUp(key);
+    pressed_.clear();
+}
+
+std::string TestDriver::Input(Engine& engine, const Json& step) {
+    const std::string kind = step["do"].get<std::string>();
+    InputState* input = InputSystem::Current();
+    if (kind == "pointer" || kind == "key") {
+        if (!input) return "this build has no input facility";
+        if (kind == "key") {
+            const Key key = KeyFromName(step["key"].get<std::string>());
+            const std::string phase = step.value("phase", std::string("press"));
+            if (phase == "up") {
+                input->PushKeyUp(key);
+            } else {
+                input->PushKeyDown(key);
+                if (phase == "press") pressed_.push_back(key);
+            }
+            return {};
+        }
+        // Fractions of the screen, y down, to drawable pixels.
+        const Vec2 size = engine.screenSize();
+        const Vec2 pixel(step["x"].get<float>() * size.x, step["y"].get<float>() * size.y);
+        const std::string phase = step["phase"].get<std::string>();
+        if (phase == "down") input->PushPointerDown(pixel);
+        if (phase == "move") input->PushPointerMove(pixel);
+        if (phase == "up") input->PushPointerUp(pixel);
+        return {};
+    }
+    if (kind == "joystick") {
+        std::vector<Joystick*> sticks;
+        engine.scene().FindComponents(sticks);
+        if (sticks.empty()) return "no joystick in the scene";
+        std::optional<Vec2> axes;
+        if (!step.contains("release")) axes = Vec2(step["x"].get<float>(), step["y"].get<float>());
+        for (Joystick* j : sticks) j->SetScriptedAxes(axes);
+        return {};
+    }
+    // click: a button by node path, or by node name anywhere in the scene.
+    const std::string name = step["widget"].get<std::string>();
+    Node* node = engine.scene().FindPath(name);
+    for (size_t i = 0; !node && i < engine.scene().roots().size(); ++i)
+        node = FindDeepChild(engine.scene().roots()[i], name);
+    if (!node) return "no widget \"" + name + "\"";
+    Button* button = node->GetComponent<Button>();
+    if (!button) return "node \"" + node->Path() + "\" has no Button";
+    if (!button->isActiveAndEnabled() || !button->interactable)
+        return "button \"" + node->Path() + "\" cannot be clicked now";
+    button->Click();
+    return {};
 }
 
 Json TestDriver::Call(Engine& engine, const Json& step, std::string& error, bool& hasValue) {

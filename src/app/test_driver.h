@@ -2,6 +2,7 @@
 // per query (and per call that returns a value). The format is in docs/test-driver.md.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,6 +11,7 @@
 namespace gf {
 
 class Engine;
+enum class Key : uint8_t;
 
 class TestDriver {
 public:
@@ -31,10 +33,14 @@ private:
     nlohmann::json Query(Engine& engine, const nlohmann::json& step, std::string& error);
     nlohmann::json Call(Engine& engine, const nlohmann::json& step, std::string& error,
                         bool& hasValue);
+    /// The pointer, joystick, key and click steps; an error message, or empty.
+    std::string Input(Engine& engine, const nlohmann::json& step);
+    void Frame(Engine& engine);
 
     nlohmann::json steps_;
     std::string name_;
     int failures_ = 0;
+    std::vector<Key> pressed_;  // released after the next frame
 };
 
 }  // namespace gf

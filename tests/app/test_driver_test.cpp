@@ -32,6 +32,14 @@ TEST(TestDriverTest, AMalformedScriptIsRefusedNamingTheStep) {
         {"[{\"do\": \"query\", \"pref\": \"level\", \"colour\": 1}]",
          "script s: step 0: \"query\" takes no \"colour\""},
         {"[7]", "script s: step 0: a step is an object"},
+        {"[{\"do\": \"pointer\", \"phase\": \"sideways\", \"x\": 0, \"y\": 0}]",
+         "script s: step 0: \"phase\" is down, up or move"},
+        {"[{\"do\": \"pointer\", \"phase\": \"down\", \"x\": 0.5}]",
+         "script s: step 0: \"pointer\" needs \"y\": a number"},
+        {"[{\"do\": \"key\", \"key\": \"Hyper\"}]", "script s: step 0: no key named \"Hyper\""},
+        {"[{\"do\": \"joystick\", \"x\": 1, \"y\": 0, \"release\": true}]",
+         "script s: step 0: \"joystick\" takes axes or \"release\", not both"},
+        {"[{\"do\": \"click\"}]", "script s: step 0: \"click\" needs \"widget\""},
     };
     for (const Case& c : cases) {
         TestDriver driver;
