@@ -18,7 +18,7 @@ public:
 
     /// Returns a token that can be handed to RemoveListener.
     size_t AddListener(Listener listener) {
-        listeners_.push_back({nextToken_, std::move(listener)});
+        listeners_.push_back({nextToken_, std::move(listener), ObjectId{}});
         return nextToken_++;
     }
 

@@ -1,0 +1,226 @@
+#include "player/player_brain.h"
+
+#include <algorithm>
+
+#include "allies/player_team_target_finder.h"
+#include "framework/game_events.h"
+#include "platform/reflect/type_builder.h"
+#include "platform/scene/node.h"
+#include "player/player_controller.h"
+#include "player/player_data.h"
+
+namespace gf {
+
+void PlayerBrain::Describe(TypeBuilder<PlayerBrain>& t) {
+    t.State("trappedInCircleArea", &PlayerBrain::trappedInCircleArea)
+        .State("enemyDetected", &PlayerBrain::enemyDetected)
+        .State("shieldIsActive", &PlayerBrain::shieldIsActive)
+        .State("isDead", &PlayerBrain::isDead)
+        .State("isStunned", &PlayerBrain::isStunned)
+        .State("castingSpecial", &PlayerBrain::castingSpecial)
+        .State("releaseJumping", &PlayerBrain::releaseJumping)
+        .State("currentHealth", &PlayerBrain::currentHealth)
+        .State("boosterMult", &PlayerBrain::boosterMult)
+        .State("damageMult", &PlayerBrain::damageMult)
+        .State("moveSpeedMult", &PlayerBrain::moveSpeedMult)
+        .Field("WolfPoint", &PlayerBrain::WolfPoint)
+        .Field("GhostPoint", &PlayerBrain::GhostPoint)
+        .Signal("OnWeaponTypeSwitched", &PlayerBrain::OnWeaponTypeSwitched)
+        .Signal("onAutoFunctionsDisabled", &PlayerBrain::onAutoFunctionsDisabled)
+        .Signal("onAutoFunctionsEnabled", &PlayerBrain::onAutoFunctionsEnabled)
+        .Signal("onShieldActivatedEvent", &PlayerBrain::onShieldActivatedEvent)
+        .Signal("onTrappedInAreaEvent", &PlayerBrain::onTrappedInAreaEvent)
+        .Signal("onStunnedStateChange", &PlayerBrain::onStunnedStateChange)
+        .Op("TakeDamage", &PlayerBrain::TakeDamage)
+        .Op("Revive", &PlayerBrain::Revive)
+        .Op("UpgradeRemainingHealth", &PlayerBrain::UpgradeRemainingHealth)
+        .Op("IsBelowHalfHealth", &PlayerBrain::IsBelowHalfHealth)
+        .Op("ExitHoldingState", &PlayerBrain::ExitHoldingState)
+        .Op("EnableAutoFunctions", &PlayerBrain::EnableAutoFunctions)
+        .Op("DisableAutoFunctions", &PlayerBrain::DisableAutoFunctions)
+        .Op("AccelerateAfterSlam", &PlayerBrain::AccelerateAfterSlam)
+        .Op("GetMoveSpeed", &PlayerBrain::GetMoveSpeed)
+        .Op("GetDamage", &PlayerBrain::GetDamage)
+        .Op("GetShootingInterval", &PlayerBrain::GetShootingInterval)
+        .Op("ActivateBooster", &PlayerBrain::ActivateBooster)
+        .Op("StunPlayer", &PlayerBrain::StunPlayer)
+        .Op("ChangeShieldState", &PlayerBrain::ChangeShieldState)
+        .Op("ChangeTrappedState", &PlayerBrain::ChangeTrappedState);
+}
+GF_REGISTER(PlayerBrain)
+
+void PlayerBrain::OnFirstEnabled() {
+    StartRoutine(Begin());
+}
+
+Routine PlayerBrain::Begin() {
+    // One frame lets the active character's setup hand its data over first.
+    co_await NextFrame{};
+    boosterMult = 1;
+    damageMult = 1;
+    moveSpeedMult = 1.0f;
+    MovementController = node()->GetComponent<PlayerController>();
+    if (!playerData) co_return;  // a hero without a character: nothing to run on
+    playerData->ResetUpgrades();
+    currentHealth = playerData->defaultMaxHealth;
+    playerData->SetToDefaultWeaponType();
+    OnWeaponTypeSwitched.Raise(playerData->CurrentWeaponType());
+}
+
+void PlayerBrain::TakeDamage(float damage, Vec3 /*dir: for the blood effect*/) {
+    currentHealth -= damage;
+    if (currentHealth <= 0.0f) Die();
+}
+
+void PlayerBrain::Die() {
+    if (isDead) return;
+    isDead = true;
+    if (GameEvents* events = GameEvents::Existing()) events->EndRound(false);
+}
+
+void PlayerBrain::Revive() {
+    isDead = false;
+    if (GameEvents* events = GameEvents::Existing()) events->PlayerRevived();
+    if (playerData) currentHealth = playerData->defaultMaxHealth;
+}
+
+void PlayerBrain::UpgradeRemainingHealth(float mult) {
+    if (!playerData) return;
+    const float max = playerData->defaultMaxHealth;
+    currentHealth = std::min(max, currentHealth * mult + kHealthUpgradeBonus * max);
+}
+
+bool PlayerBrain::IsBelowHalfHealth() const {
+    return playerData && currentHealth < 0.5f * playerData->defaultMaxHealth;
+}
+
+WeaponType PlayerBrain::GetCurrentWeaponType() const {
+    return playerData ? playerData->CurrentWeaponType() : WeaponType::DoubleRanged;
+}
+
+void PlayerBrain::ExitHoldingState() {
+    if (!playerData) return;
+    playerData->SetToDefaultWeaponType();
+    OnWeaponTypeSwitched.Raise(playerData->CurrentWeaponType());
+}
+
+void PlayerBrain::DisableAutoFunctions() {
+    castingSpecial = true;
+    onAutoFunctionsDisabled.Raise();
+}
+
+void PlayerBrain::EnableAutoFunctions() {
+    castingSpecial = false;
+    if (PlayerController* controller = MovementController.get()) controller->spinning = false;
+    onAutoFunctionsEnabled.Raise();
+}
+
+void PlayerBrain::AccelerateAfterSlam() {
+    StartRoutine(AccelerateRoutine());
+}
+
+Routine PlayerBrain::AccelerateRoutine() {
+    // Overlapping slams are not cancelled: the first to finish resets the factor.
+    moveSpeedMult = kSlamSpeedFactor;
+    co_await WaitSeconds{kSlamAccelerationSeconds};
+    moveSpeedMult = 1.0f;
+}
+
+float PlayerBrain::GetMoveSpeed() const {
+    if (!playerData) return 0.0f;
+    PlayerTeamTargetFinder* finder = PlayerTeamTargetFinder::Existing();
+    const bool near = finder && finder->EnemiesAreNearby(false);
+    const float factor = near ? 1.0f : kNoEnemyNearSpeedFactor;
+    return playerData->GetDefaultMoveSpeed() * moveSpeedMult * factor;
+}
+
+float PlayerBrain::GetDamage() const {
+    return playerData ? playerData->GetDamageValue() * static_cast<float>(damageMult) : 0.0f;
+}
+
+float PlayerBrain::GetShootingInterval() const {
+    return playerData ? playerData->GetAttackSpeed() / static_cast<float>(boosterMult) : 0.0f;
+}
+
+void PlayerBrain::ActivateBooster(BoosterType type) {
+    switch (type) {
+        case BoosterType::Health:
+            if (playerData) currentHealth = playerData->defaultMaxHealth;
+            break;
+        case BoosterType::Damage:
+            // A second booster of a kind restarts its full time; the stopped one's end never runs.
+            if (damageBoostRoutine) StopRoutine(damageBoostRoutine);
+            damageBoostRoutine = StartRoutine(DamageBoost());
+            break;
+        case BoosterType::AttackSpeed:
+            if (attackSpeedBoostRoutine) StopRoutine(attackSpeedBoostRoutine);
+            attackSpeedBoostRoutine = StartRoutine(AttackSpeedBoost());
+            break;
+    }
+}
+
+Routine PlayerBrain::DamageBoost() {
+    damageMult = kBoosterFactor;
+    co_await WaitSeconds{kBoosterSeconds};
+    damageMult = 1;
+    damageBoostRoutine = {};
+}
+
+Routine PlayerBrain::AttackSpeedBoost() {
+    boosterMult = kBoosterFactor;
+    co_await WaitSeconds{kBoosterSeconds};
+    boosterMult = 1;
+    attackSpeedBoostRoutine = {};
+}
+
+void PlayerBrain::StunPlayer(Vec3 /*hitPosition: the push of the stun animation*/) {
+    if (isStunned) return;
+    isStunned = true;
+    onStunnedStateChange.Raise(true);
+    DisableAutoFunctions();
+    CallLater(kStunSeconds, [this] { ExitStunned(); });
+}
+
+void PlayerBrain::ExitStunned() {
+    isStunned = false;
+    onStunnedStateChange.Raise(false);
+    EnableAutoFunctions();
+}
+
+void PlayerBrain::ChangeShieldState(bool activeShield) {
+    shieldIsActive = activeShield;
+    onShieldActivatedEvent.Raise(activeShield);
+}
+
+void PlayerBrain::ChangeTrappedState(bool trapped) {
+    onTrappedInAreaEvent.Raise(trapped);
+    trappedInCircleArea = trapped;
+}
+
+Node* PlayerBrain::GetPlayerTransform() const {
+    PlayerController* controller = MovementController.get();
+    if (!controller) controller = node()->GetComponent<PlayerController>();
+    Node* child = controller ? controller->playerChild.get() : nullptr;
+    return child ? child : node();
+}
+
+Vec3 PlayerBrain::GetPlayerPosition(float forwardOffset) const {
+    Node* body = GetPlayerTransform();
+    return body->position() + forwardOffset * body->forward();
+}
+
+Vec3 PlayerBrain::GetPlayerForward() const {
+    return GetPlayerTransform()->forward();
+}
+
+Vec3 PlayerBrain::GetCastPoint() const {
+    return CastPoint ? CastPoint->position() : GetPlayerPosition();
+}
+Vec3 PlayerBrain::GetWolfPoint() const {
+    return WolfPoint ? WolfPoint->position() : GetPlayerPosition();
+}
+Vec3 PlayerBrain::GetGhostPoint() const {
+    return GhostPoint ? GhostPoint->position() : GetPlayerPosition();
+}
+
+}  // namespace gf
