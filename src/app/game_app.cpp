@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
+#include "platform/window/window_loop.h"
 
 namespace gf {
 namespace {
@@ -57,13 +58,6 @@ int RunGame(const LaunchOptions& options) {
     std::filesystem::create_directories(settings.dataDir, ec);
     log::AddFile((std::filesystem::path(settings.dataDir) / "gatefall.log").string());
 
-    if (!options.headless) {
-        std::fprintf(stderr,
-                     "gatefall: this build has no window yet; run it with --headless "
-                     "(for example: gatefall --headless --seconds 10)\n");
-        return 1;
-    }
-
     Engine engine(settings);
     if (!engine.Boot() || engine.sceneCount() == 0) {
         std::fprintf(stderr, "gatefall: the content has no usable build list (see the log)\n");
@@ -97,6 +91,13 @@ int RunGame(const LaunchOptions& options) {
         if (out != stdout) std::fclose(out);
         return failures == 0 ? 0 : 1;
     }
+
+    if (!options.headless)
+        return RunInWindow(engine, {.screenshotFile = options.screenshot,
+                                    .screenshotAtSeconds = options.screenshotAt,
+                                    .frames = options.frames,
+                                    .seconds = options.seconds,
+                                    .screenshotFolder = settings.dataDir});
 
     // Unattended: a number of frames, a span of real time, or until asked to quit.
     using Clock = std::chrono::steady_clock;

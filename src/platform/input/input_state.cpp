@@ -1,0 +1,122 @@
+#include "platform/input/input_state.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace gf {
+namespace {
+
+constexpr const char* kKeyNames[] = {
+    "Unknown", "Left",   "Right", "Up",  "Down",  "A",     "B",     "C",      "D",
+    "E",       "F",      "G",     "H",   "I",     "J",     "K",     "L",      "M",
+    "N",       "O",      "P",     "Q",   "R",     "S",     "T",     "U",      "V",
+    "W",       "X",      "Y",     "Z",   "0",     "1",     "2",     "3",      "4",
+    "5",       "6",      "7",     "8",   "9",     "Space", "Enter", "Escape", "Backspace",
+    "Tab",     "Delete", "Home",  "End", "Shift", "Ctrl",  "F1",    "F2",     "F3",
+    "F4",      "F5",     "F6",    "F7",  "F8",    "F9",    "F10",   "F11",    "F12",
+};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+
+// A worn stick rests a little off centre; below this it reads as released.
+constexpr float kStickDeadZone = 0.15f;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+Key KeyFromName(std::string_view name) {
+    for (size_t i = 1; i < std::size(kKeyNames); ++i)
+        if (EqualsIgnoringCase(name, kKeyNames[i])) return static_cast<Key>(i);
+    return Key::Unknown;
+}
+
+const char* KeyName(Key key) {
+    const auto i = static_cast<size_t>(key);
+    return i < std::size(kKeyNames) ? kKeyNames[i] : "Unknown";
+}
+
+void InputState::PushPointerDown(Vec2 position) {
+    pendingPointerDown_ = true;
+    pendingHeld_ = true;
+    pendingPosition_ = pendingDownPosition_ = position;
+}
+
+void InputState::PushPointerUp(Vec2 position) {
+    pendingPointerUp_ = true;
+    pendingHeld_ = false;
+    pendingPosition_ = position;
+}
+
+void InputState::PushPointerMove(Vec2 position) {
+    pendingPosition_ = position;
+}
+
+void InputState::PushKeyDown(Key key) {
+    if (key == Key::Unknown || key == Key::Count) return;
+    keys_[Index(key)] |= kPendingDown;
+}
+
+void InputState::PushKeyUp(Key key) {
+    if (key == Key::Unknown || key == Key::Count) return;
+    keys_[Index(key)] |= kPendingUp;
+}
+
+void InputState::PushText(std::string_view utf8) {
+    pendingText_.append(utf8);
+}
+
+void InputState::SetStick(Vec2 stick) {
+    const float length = glm::length(stick);
+    if (!std::isfinite(length) || length < kStickDeadZone) {
+        stick_ = Vec2(0.0f);
+        return;
+    }
+    stick_ = length > 1.0f ? stick / length : stick;
+}
+
+void InputState::ReleaseAll() {
+    for (uint8_t& k : keys_)
+        if (k & kHeld) k |= kPendingUp;
+    if (pendingHeld_ || pointerHeld_) {
+        pendingPointerUp_ = true;
+        pendingHeld_ = false;
+    }
+    stick_ = Vec2(0.0f);
+}
+
+void InputState::Latch() {
+    // A press and release inside one frame still counts as both, so a quick tap is never lost.
+    pointerDown_ = pendingPointerDown_;
+    pointerUp_ = pendingPointerUp_;
+    pointerHeld_ = pendingHeld_;
+    pointerPosition_ = pendingPosition_;
+    if (pendingPointerDown_) pointerDownPosition_ = pendingDownPosition_;
+    pendingPointerDown_ = pendingPointerUp_ = false;
+    for (uint8_t& k : keys_) {
+        uint8_t next = k & kHeld;
+        const bool down = k & kPendingDown, up = k & kPendingUp;
+        if (down && !(k & kHeld)) next |= kDownThisFrame | kHeld;
+        if (up && ((k & kHeld) || down))
+            next = static_cast<uint8_t>((next & ~kHeld) | kUpThisFrame);
+        k = next;
+    }
+    text_.swap(pendingText_);
+    pendingText_.clear();
+}
+
+Vec2 InputState::KeyboardAxes() const {
+    Vec2 axes(0.0f);
+    if (keyHeld(Key::Left) || keyHeld(Key::A)) axes.x -= 1.0f;
+    if (keyHeld(Key::Right) || keyHeld(Key::D)) axes.x += 1.0f;
+    if (keyHeld(Key::Up) || keyHeld(Key::W)) axes.y += 1.0f;
+    if (keyHeld(Key::Down) || keyHeld(Key::S)) axes.y -= 1.0f;
+    return axes;
+}
+
+}  // namespace gf

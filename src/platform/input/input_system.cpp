@@ -1,0 +1,33 @@
+#include "platform/input/input_system.h"
+
+#include <memory>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/system_registry.h"
+
+namespace gf {
+
+void InputSystem::Input(Engine& engine) {
+    state_.Latch();
+    if (focused_ != reportedFocused_) {
+        reportedFocused_ = focused_;
+        engine.SetAppPaused(!focused_);
+    }
+}
+
+void InputSystem::SetFocused(bool focused) {
+    if (!focused) state_.ReleaseAll();
+    focused_ = focused;
+}
+
+InputState* InputSystem::Current() {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    auto* system = engine->GetSystem<InputSystem>();
+    return system ? &system->state() : nullptr;
+}
+
+GF_REGISTER_SYSTEM(InputSystem, system_order::kInput,
+                   [](Engine&) { return std::make_unique<InputSystem>(); })
+
+}  // namespace gf

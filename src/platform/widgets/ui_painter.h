@@ -1,0 +1,77 @@
+// Drawing the widgets: rounded shapes, sprites and tagged text through Dear ImGui's draw lists,
+// in screen pixels (y down). ImGui stays behind this header.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/widgets/rich_text.h"
+#include "platform/widgets/widget.h"
+
+namespace gf {
+
+/// The shipped font baked at several pixel sizes, and the sprites loaded so far. Make it with
+/// an ImGui context current, before the first ImGui frame; sprites need a GL context.
+class UiResources {
+public:
+    /// False with `error` naming the font file when it cannot be read.
+    bool LoadFont(const std::string& fontFile, std::string& error);
+    /// The baked face nearest to `pixels` tall (an ImFont*), or ImGui's default font.
+    void* FontFor(float pixels) const;
+    /// A GL texture of content/sprites/NAME.png (cached; 0 when it cannot be loaded, logged once).
+    unsigned SpriteTexture(const std::string& contentDir, const std::string& name);
+    ~UiResources();
+
+    /// Scratch for laying text out in lines, kept so drawing text does not allocate.
+    struct TextPiece {
+        std::string_view text;
+        Color color;
+        float width;
+    };
+    std::vector<TextPiece> pieces;
+    std::vector<size_t> lineEnds;
+
+private:
+    std::vector<std::pair<float, void*>> fonts_;
+    std::map<std::string, unsigned, std::less<>> sprites_;
+};
+
+enum class TextAlign : uint8_t { Left, Centre, Right };
+
+class UiPainter {
+public:
+    UiPainter(void* drawList, UiResources& resources, std::string contentDir)
+        : drawList_(drawList), resources_(resources), contentDir_(std::move(contentDir)) {}
+
+    /// Multiplies every colour's alpha from here on (a group's fade).
+    void SetAlpha(float alpha) { alpha_ = alpha; }
+
+    void FillRect(const Rect& r, Color c, float radius = 0.0f);
+    void StrokeRect(const Rect& r, Color c, float radius, float thickness);
+    void FillCircle(Vec2 centre, float radius, Color c);
+    void StrokeCircle(Vec2 centre, float radius, Color c, float thickness);
+    /// A pie from twelve o'clock, clockwise, `amount` of the full turn (0..1), inside `r`.
+    void FillRadial(const Rect& r, float amount, Color c);
+    /// A sprite stretched over `r`, showing the part of the image up to `uvMax`.
+    void Sprite(const std::string& name, const Rect& r, Color tint, Vec2 uvMax = Vec2(1.0f),
+                float radius = 0.0f);
+
+    Vec2 MeasureText(std::string_view text, float pixels) const;
+    /// Runs of tagged text inside `r` on one line per '\n', aligned, vertically centred.
+    void Text(const std::vector<TextRun>& runs, const Rect& r, float pixels, TextAlign align,
+              bool shadow);
+
+private:
+    unsigned Pack(Color c) const;
+
+    void* drawList_;
+    UiResources& resources_;
+    std::string contentDir_;
+    float alpha_ = 1.0f;
+};
+
+}  // namespace gf

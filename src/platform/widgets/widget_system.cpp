@@ -1,0 +1,126 @@
+#include "platform/widgets/widget_system.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "platform/camera/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/system_registry.h"
+#include "platform/input/input_system.h"
+#include "platform/scene/node.h"
+#include "platform/scene/scene.h"
+#include "platform/widgets/group.h"
+#include "platform/widgets/joystick.h"
+#include "platform/widgets/text_input.h"
+#include "platform/widgets/ui_painter.h"
+#include "platform/widgets/world_canvas.h"
+
+namespace gf {
+
+float WidgetSystem::ScreenScale(Vec2 screenSize) {
+    return std::min(screenSize.x / kReferenceResolution.x, screenSize.y / kReferenceResolution.y);
+}
+
+void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
+                              const Engine& engine) {
+    if (!node.activeInHierarchy()) return;
+    Rect own = parent;
+    WidgetState state = inherited;
+    if (const auto* canvas = node.GetComponent<WorldCanvas>()) {
+        const Camera* camera = Camera::main();
+        float scale = 1.0f;
+        if (!camera || !canvas->isActiveAndEnabled() ||
+            !canvas->ScreenRect(*camera, engine.screenSize(), own, scale))
+            return;
+        state.scale = scale;
+        state.touchable = false;  // bars in the world never take the finger from the joystick
+    }
+    bool first = true;
+    for (const auto& c : node.components()) {
+        auto* w = dynamic_cast<Widget*>(c.get());
+        if (!w || w->isDestroyed() || !w->enabled()) continue;
+        if (auto* g = dynamic_cast<Group*>(w)) {
+            state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+            state.interactable = state.interactable && g->interactable;
+        }
+        w->rect_ = LayoutRect(parent, state.scale, w->anchorMin, w->anchorMax, w->pivot,
+                              w->position, w->size);
+        w->state_ = state;
+        if (first) own = w->rect_;
+        first = false;
+        ordered_.push_back(w);
+    }
+    for (Node* child : node.children()) LayoutNode(*child, own, state, engine);
+}
+
+void WidgetSystem::Layout(Scene& scene, Vec2 screenSize) {
+    ordered_.clear();
+    screen_ = screenSize;
+    WidgetState root;
+    root.scale = ScreenScale(screenSize);
+    const Rect screen{{0.0f, 0.0f}, screenSize};
+    for (Node* n : scene.roots()) LayoutNode(*n, screen, root, scene.engine());
+}
+
+Widget* WidgetSystem::RouteTouch(Vec2 pixel) const {
+    for (auto it = ordered_.rbegin(); it != ordered_.rend(); ++it) {
+        Widget* w = *it;
+        if (!w->state().touchable || !w->state().interactable || w->state().alpha <= 0.0f) continue;
+        if (w->TakesTouch() && w->rect().Contains(pixel)) return w;
+    }
+    for (auto it = ordered_.rbegin(); it != ordered_.rend(); ++it) {
+        auto* j = dynamic_cast<Joystick*>(*it);
+        if (j && j->state().touchable && j->rect().Contains(pixel)) return j;
+    }
+    return nullptr;
+}
+
+void WidgetSystem::Input(Engine& engine) {
+    Layout(engine.scene(), engine.screenSize());
+    const InputState* input = InputSystem::Current();
+    touchTakenByWidget_ = false;
+    if (!input) return;
+    const Vec2 p = input->pointerPosition();
+    if (input->pointerDown()) {
+        const Vec2 down = input->pointerDownPosition();
+        Widget* target = RouteTouch(down);
+        for (Widget* w : ordered_)
+            if (w != target) w->OnTouchElsewhere();
+        captor_ = target;
+        if (target) {
+            target->OnTouchDown(down);
+            touchTakenByWidget_ = dynamic_cast<Joystick*>(target) == nullptr;
+        }
+    }
+    if (Widget* held = captor_.get()) {
+        held->OnTouchMove(p);
+        if (input->pointerUp()) {
+            captor_.reset();
+            held->OnTouchUp(p, held->rect().Contains(p));
+        }
+    }
+    for (Widget* w : ordered_) {
+        if (auto* j = dynamic_cast<Joystick*>(w))
+            j->ReadDevices(*input);
+        else if (auto* t = dynamic_cast<TextInput*>(w))
+            t->ReadKeyboard(*input);
+    }
+}
+
+void WidgetSystem::Render(Engine& engine) {
+    if (!resources_ || !ImGui::GetCurrentContext()) return;
+    // Lay out again: game steps since the input phase moved nodes and changed fields.
+    Layout(engine.scene(), engine.screenSize());
+    UiPainter painter(ImGui::GetBackgroundDrawList(), *resources_, engine.settings().contentDir);
+    for (Widget* w : ordered_) {
+        if (w->state().alpha <= 0.0f) continue;
+        painter.SetAlpha(w->state().alpha);
+        w->Draw(painter);
+    }
+}
+
+GF_REGISTER_SYSTEM(WidgetSystem, system_order::kInput + 10,
+                   [](Engine&) { return std::make_unique<WidgetSystem>(); })
+
+}  // namespace gf

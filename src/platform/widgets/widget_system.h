@@ -1,0 +1,52 @@
+// The widgets in the frame. In the input phase it lays every widget out, then routes the
+// primary pointer: a touch that goes down goes to the top widget under it that takes touches
+// (an interactable button or text field, a blocking group); only when none does, to a joystick
+// whose zone holds it. That widget keeps the touch until it ends. In the render phase it draws
+// the widgets in tree order (later nodes on top) over the 3D scene.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/frame_system.h"
+#include "platform/scene/object.h"
+#include "platform/widgets/widget.h"
+
+namespace gf {
+
+class Scene;
+class UiResources;
+
+class WidgetSystem final : public FrameSystem {
+public:
+    const char* name() const override { return "widgets"; }
+    void Input(Engine& engine) override;
+    void Render(Engine& engine) override;
+    void SceneUnloading(Engine&) override { captor_.reset(); }
+
+    /// Lays out every widget of the scene for a screen of `screenSize` pixels.
+    void Layout(Scene& scene, Vec2 screenSize);
+    /// The widget a touch going down at `pixel` would go to (after Layout), or nullptr.
+    Widget* RouteTouch(Vec2 pixel) const;
+    /// The widget holding the current touch.
+    Widget* captor() const { return captor_.get(); }
+    /// The pointer went down on a widget this frame (not on the joystick or the world).
+    bool touchTakenByWidget() const { return touchTakenByWidget_; }
+
+    /// Draws from now on with these resources (the window's fonts and sprites); nullptr stops.
+    void EnableDrawing(UiResources* resources) { resources_ = resources; }
+
+    /// Reference pixels to screen pixels for a screen of `screenSize`.
+    static float ScreenScale(Vec2 screenSize);
+
+private:
+    void LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
+                    const Engine& engine);
+
+    std::vector<Widget*> ordered_;  // tree order, reused every frame
+    Handle<Widget> captor_;
+    bool touchTakenByWidget_ = false;
+    UiResources* resources_ = nullptr;
+    Vec2 screen_{0.0f};
+};
+
+}  // namespace gf

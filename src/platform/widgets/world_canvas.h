@@ -1,0 +1,28 @@
+// A canvas in the world: the widgets under this node are laid out in a `size` rectangle (canvas
+// pixels) that is drawn over the node's position, `worldWidth` world units wide, always facing
+// the screen — health bars over enemies and the hero. Hidden while the node is behind the camera.
+#pragma once
+
+#include "platform/widgets/widget.h"
+
+namespace gf {
+
+class Camera;
+
+class WorldCanvas final : public Component {
+    GF_TYPE(WorldCanvas)
+
+public:
+    static void Describe(TypeBuilder<WorldCanvas>& t);
+
+    Vec2 size{200.0f, 40.0f};
+    float worldWidth = 1.2f;
+    /// World offset from the node (above a head, say).
+    Vec3 offset{0.0f, 0.0f, 0.0f};
+
+    /// The rectangle on screen (pixels, y down) and pixels per canvas pixel; false when the
+    /// canvas is behind `camera` and not drawn.
+    bool ScreenRect(const Camera& camera, Vec2 screenSize, Rect& out, float& scale) const;
+};
+
+}  // namespace gf
