@@ -1,11 +1,13 @@
 #include "player/player_brain.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "allies/player_team_target_finder.h"
 #include "framework/game_events.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
+#include "player/player_anim_controller.h"
 #include "player/player_controller.h"
 #include "player/player_data.h"
 
@@ -37,6 +39,8 @@ void PlayerBrain::Describe(TypeBuilder<PlayerBrain>& t) {
         .Op("IsBelowHalfHealth", &PlayerBrain::IsBelowHalfHealth)
         .Op("ExitHoldingState", &PlayerBrain::ExitHoldingState)
         .Op("EnableAutoFunctions", &PlayerBrain::EnableAutoFunctions)
+        .Op("PerformReleaseJump", &PlayerBrain::PerformReleaseJump)
+        .Op("ReleaseJumpEnded", &PlayerBrain::ReleaseJumpEnded)
         .Op("DisableAutoFunctions", &PlayerBrain::DisableAutoFunctions)
         .Op("AccelerateAfterSlam", &PlayerBrain::AccelerateAfterSlam)
         .Op("GetMoveSpeed", &PlayerBrain::GetMoveSpeed)
@@ -60,6 +64,7 @@ Routine PlayerBrain::Begin() {
     damageMult = 1;
     moveSpeedMult = 1.0f;
     MovementController = node()->GetComponent<PlayerController>();
+    AnimController = node()->GetComponentInChildren<PlayerAnimController>();
     if (!playerData) co_return;  // a hero without a character: nothing to run on
     playerData->ResetUpgrades();
     currentHealth = playerData->defaultMaxHealth;
@@ -75,11 +80,16 @@ void PlayerBrain::TakeDamage(float damage, Vec3 /*dir: for the blood effect*/) {
 void PlayerBrain::Die() {
     if (isDead) return;
     isDead = true;
+    EndPendingReleaseJump();
+    if (PlayerAnimController* anim = AnimController.get()) anim->PlayDeathAnim();
     if (GameEvents* events = GameEvents::Existing()) events->EndRound(false);
 }
 
 void PlayerBrain::Revive() {
     isDead = false;
+    EndPendingReleaseJump();
+    if (std::exchange(jumpCutByDeath_, false)) EnableAutoFunctions();
+    if (PlayerAnimController* anim = AnimController.get()) anim->PlayRevive();
     if (GameEvents* events = GameEvents::Existing()) events->PlayerRevived();
     if (playerData) currentHealth = playerData->defaultMaxHealth;
 }
@@ -113,6 +123,50 @@ void PlayerBrain::EnableAutoFunctions() {
     castingSpecial = false;
     if (PlayerController* controller = MovementController.get()) controller->spinning = false;
     onAutoFunctionsEnabled.Raise();
+}
+
+void PlayerBrain::CastPowerUp(PowerUpType::PowerUp powerUp, std::function<void()> specialAction) {
+    if (static_cast<int>(powerUp) > static_cast<int>(PowerUpType::PowerUp::Ghost)) return;
+    DisableAutoFunctions();
+    PlayerAnimController* anim = AnimController.get();
+    switch (powerUp) {
+        case PowerUpType::PowerUp::Slam:
+            if (anim) anim->PlayTumble(std::move(specialAction));
+            break;
+        case PowerUpType::PowerUp::WhirlWind:
+            // The whirlwind re-enables the automatic actions itself when it ends.
+            if (PlayerController* controller = MovementController.get())
+                controller->spinning = true;
+            if (specialAction) specialAction();
+            break;
+        default:
+            if (anim) anim->PlayCast(std::move(specialAction));
+            break;
+    }
+}
+
+void PlayerBrain::PerformReleaseJump() {
+    if (castingSpecial || isDead || isStunned) return;
+    PlayerController* controller = MovementController.get();
+    if (!controller) return;
+    const Vec3 dir = controller->moveDirection;
+    if (!(glm::length(dir) > kReleaseJumpDeflection)) return;
+    DisableAutoFunctions();
+    releaseJumping = true;
+    if (PlayerAnimController* anim = AnimController.get()) anim->PlayReleaseJump(dir);
+}
+
+void PlayerBrain::ReleaseJumpEnded() {
+    releaseJumping = false;
+    EnableAutoFunctions();
+}
+
+void PlayerBrain::EndPendingReleaseJump() {
+    if (!releaseJumping) return;
+    releaseJumping = false;
+    if (PlayerAnimController* anim = AnimController.get()) anim->releaseJumping = false;
+    // Automatic actions stay suspended while dead; the revive gives them back.
+    jumpCutByDeath_ = true;
 }
 
 void PlayerBrain::AccelerateAfterSlam() {
@@ -173,10 +227,12 @@ Routine PlayerBrain::AttackSpeedBoost() {
     attackSpeedBoostRoutine = {};
 }
 
-void PlayerBrain::StunPlayer(Vec3 /*hitPosition: the push of the stun animation*/) {
+void PlayerBrain::StunPlayer(Vec3 hitPosition) {
     if (isStunned) return;
     isStunned = true;
     onStunnedStateChange.Raise(true);
+    if (PlayerAnimController* anim = AnimController.get())
+        anim->RestrictStunnedAnimation(true, GetPlayerPosition() - hitPosition);
     DisableAutoFunctions();
     CallLater(kStunSeconds, [this] { ExitStunned(); });
 }
@@ -184,6 +240,8 @@ void PlayerBrain::StunPlayer(Vec3 /*hitPosition: the push of the stun animation*
 void PlayerBrain::ExitStunned() {
     isStunned = false;
     onStunnedStateChange.Raise(false);
+    if (PlayerAnimController* anim = AnimController.get())
+        anim->RestrictStunnedAnimation(false, Vec3(0.0f));
     EnableAutoFunctions();
 }
 

@@ -6,10 +6,13 @@
 // (PlayerController::playerChild), not of the root node this component sits on.
 #pragma once
 
+#include <functional>
 #include "platform/events/event.h"
 #include "platform/math/math.h"
 #include "platform/scene/object.h"
 #include "platform/scene/singleton.h"
+
+#include "powerups/power_up_type.h"
 #include "progression/booster_type.h"
 #include "weapons/weapon_type.h"
 
@@ -19,6 +22,7 @@ template <class T>
 class TypeBuilder;
 class PlayerData;
 class PlayerController;
+class PlayerAnimController;
 
 class PlayerBrain final : public Singleton<PlayerBrain> {
     GF_TYPE(PlayerBrain)
@@ -47,6 +51,8 @@ public:
     /// The active character's stats; handed over by its CharacterData before first use.
     PlayerData* playerData = nullptr;
     Handle<PlayerController> MovementController;
+    /// The active model's animation driver.
+    Handle<PlayerAnimController> AnimController;
     Handle<Node> CastPoint;
     Handle<Node> WispPoint;
     Handle<Node> HoldingPoint;
@@ -70,6 +76,13 @@ public:
     WeaponType GetCurrentWeaponType() const;
     /// Restores the character's own weapon type after a throw.
     void ExitHoldingState();
+
+    /// Suspends automatic actions and hands the power-up's action to the cast (or tumble, for
+    /// the slam) animation, whose event runs it. None is ignored.
+    void CastPowerUp(PowerUpType::PowerUp powerUp, std::function<void()> specialAction);
+    /// A dash along the joystick when the finger leaves at more than kReleaseJumpDeflection.
+    void PerformReleaseJump();
+    void ReleaseJumpEnded();
 
     void DisableAutoFunctions();
     void EnableAutoFunctions();
@@ -105,6 +118,7 @@ public:
     static constexpr float kNoEnemyNearSpeedFactor = 1.3f;
     static constexpr float kStunSeconds = 1.25f;
     static constexpr float kHealthUpgradeBonus = 0.15f;
+    static constexpr float kReleaseJumpDeflection = 0.85f;
 
 private:
     Routine Begin();
@@ -113,7 +127,10 @@ private:
     Routine AttackSpeedBoost();
     void Die();
     void ExitStunned();
+    /// A jump cut short by death or revival must not leave the hero deaf to input.
+    void EndPendingReleaseJump();
 
+    bool jumpCutByDeath_ = false;
     RoutineId damageBoostRoutine{};
     RoutineId attackSpeedBoostRoutine{};
 };

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "framework/save_data.h"
+#include "platform/animation/animation_system.h"
+#include "platform/animation/animator.h"
 #include "platform/resources/resources.h"
 #include "player/character_data.h"
 #include "player/character_setup.h"
+#include "player/player_anim_controller.h"
 #include "player/player_brain.h"
 #include "player/player_controller.h"
 #include "player/player_data.h"
@@ -36,10 +39,17 @@ struct HeroFixture {
         setup->charactersParent = parent;
         for (size_t i = 0; i < models; ++i) {
             Node* model = f.Spawn("Model" + std::to_string(i), parent);
+            model->AddComponent<Animator>()->controllerPath = "player/ranged";
+            auto* driver = model->AddComponent<PlayerAnimController>();
+            driver->RangedController =
+                f.engine().GetSystem<AnimationSystem>()->LoadController("player/ranged");
             auto* data = model->AddComponent<CharacterData>();
             data->playerData = f.engine().resources().Load<PlayerData>(kCharacterAssets[i % 3]);
+            Node* body = f.Spawn("Body", model);
             for (const char* anchor : {"CastPoint", "HoldingPoint", "DamageWispPoint"})
-                f.Spawn(anchor, f.Spawn("Body", model));
+                f.Spawn(anchor, body);
+            f.Spawn("LegL", model);
+            f.Spawn("LegR", model);
             this->models.push_back(model);
         }
     }
