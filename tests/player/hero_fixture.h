@@ -17,6 +17,8 @@
 #include "player/player_controller.h"
 #include "player/player_data.h"
 #include "scene_fixture.h"
+#include "weapons/player_target_data.h"
+#include "weapons/target_finder.h"
 
 namespace gf::test {
 
@@ -48,6 +50,9 @@ struct HeroFixture {
             Node* body = f.Spawn("Body", model);
             for (const char* anchor : {"CastPoint", "HoldingPoint", "DamageWispPoint"})
                 f.Spawn(anchor, body);
+            Node* finder = f.Spawn("TargetFinder", model);
+            finder->AddComponent<TargetFinder>();
+            finder->AddComponent<PlayerTargetData>();
             f.Spawn("LegL", model);
             f.Spawn("LegR", model);
             this->models.push_back(model);
