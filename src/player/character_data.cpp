@@ -4,11 +4,15 @@
 #include "platform/scene/node.h"
 #include "player/player_brain.h"
 #include "player/player_data.h"
+#include "weapons/gun.h"
+#include "weapons/gun_manager.h"
 
 namespace gf {
 
 void CharacterData::Describe(TypeBuilder<CharacterData>& t) {
-    t.Field("playerData", &CharacterData::playerData);
+    t.Field("playerData", &CharacterData::playerData)
+        .Field("leftGun", &CharacterData::leftGun)
+        .Field("rightGun", &CharacterData::rightGun);
 }
 GF_REGISTER(CharacterData)
 
@@ -16,6 +20,8 @@ void CharacterData::OnFirstEnabled() {
     // The brain reads its data one frame after it is first enabled, so this runs first.
     if (PlayerBrain* brain = node()->GetComponentInParent<PlayerBrain>())
         brain->playerData = playerData;
+    if (GunManager* guns = node()->GetComponentInParent<GunManager>())
+        guns->UpdateGunManager(node(), leftGun.get(), rightGun.get());
 }
 
 }  // namespace gf

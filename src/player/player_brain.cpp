@@ -10,6 +10,7 @@
 #include "player/player_anim_controller.h"
 #include "player/player_controller.h"
 #include "player/player_data.h"
+#include "weapons/gun_manager.h"
 
 namespace gf {
 
@@ -215,7 +216,9 @@ void PlayerBrain::ActivateBooster(BoosterType type) {
 
 Routine PlayerBrain::DamageBoost() {
     damageMult = kBoosterFactor;
+    if (GunManager* guns = GunManager::Existing()) guns->ChangeBulletColors(true);
     co_await WaitSeconds{kBoosterSeconds};
+    if (GunManager* guns = GunManager::Existing()) guns->ChangeBulletColors(false);
     damageMult = 1;
     damageBoostRoutine = {};
 }
