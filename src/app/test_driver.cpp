@@ -5,10 +5,12 @@
 #include <sstream>
 
 #include "platform/engine/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/log/log.h"
 #include "platform/reflect/codec.h"
 #include "platform/reflect/read_context.h"
 #include "platform/scene/scene.h"
+#include "platform/widgets/joystick.h"
 
 namespace gf {
 namespace {
@@ -28,6 +30,9 @@ const std::vector<StepKind>& Kinds() {
          {"pref", "time", "scene", "singleton", "node", "component", "field", "what", "log",
           "analytics", "expect"}},
         {"app", {"paused"}},
+        {"pointer", {"phase", "x", "y"}},
+        {"joystick", {"x", "y"}},
+        {"key", {"key", "phase"}},
     };
     return kinds;
 }
@@ -156,6 +161,33 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
             return error = "\"app\" needs \"paused\": true or false", false;
         return true;
     }
+    auto unit = [&](const char* key, double lo) {
+        if (!step.contains(key) || !step[key].is_number() || step[key].get<double>() < lo ||
+            step[key].get<double>() > 1.0)
+            return error = "\"" + kind + "\" needs \"" + key + "\" from " + (lo < 0 ? "-1" : "0") +
+                           " to 1",
+                   false;
+        return true;
+    };
+    if (kind == "pointer") {
+        if (!string("phase", true)) return false;
+        const std::string phase = step["phase"].get<std::string>();
+        if (phase != "down" && phase != "up" && phase != "move")
+            return error = "\"phase\" is down, up or move", false;
+        return unit("x", 0.0) && unit("y", 0.0);
+    }
+    if (kind == "joystick") return unit("x", -1.0) && unit("y", -1.0);
+    if (kind == "key") {
+        if (!string("key", true) || !string("phase", false)) return false;
+        if (KeyFromName(step["key"].get<std::string>()) == Key::Unknown)
+            return error = "no key \"" + step["key"].get<std::string>() + "\"", false;
+        if (step.contains("phase")) {
+            const std::string phase = step["phase"].get<std::string>();
+            if (phase != "down" && phase != "up" && phase != "press")
+                return error = "\"phase\" is down, up or press", false;
+        }
+        return true;
+    }
     if (kind == "call") {
         if (!string("op", true)) return false;
         if (step.contains("args") && !step["args"].is_array())
@@ -228,6 +260,11 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
         engine.SetAppPaused(step["paused"].get<bool>());
         return;
     }
+    if (kind == "pointer" || kind == "joystick" || kind == "key") {
+        std::string why = Input(engine, step);
+        if (!why.empty()) fail(why);
+        return;
+    }
     std::string error;
     if (kind == "call") {
         bool hasValue = false;
@@ -247,6 +284,39 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
                    value.dump());
     }
     lines.push_back(std::move(line));
+}
+
+std::string TestDriver::Input(Engine& engine, const Json& step) {
+    const std::string kind = step["do"].get<std::string>();
+    if (kind == "joystick") {
+        // The thumb of the script: held until the next joystick step (0, 0 lets go).
+        Joystick* stick = engine.scene().FindComponent<Joystick>();
+        if (!stick) return "no Joystick in the scene";
+        const Vec2 axes(step["x"].get<float>(), step["y"].get<float>());
+        stick->SetScriptedAxes(axes == Vec2(0.0f) ? std::optional<Vec2>() : axes);
+        return {};
+    }
+    InputSystem* input = engine.GetSystem<InputSystem>();
+    if (!input) return "no input facility";
+    InputState& state = input->state();
+    if (kind == "pointer") {
+        // Fractions of the screen, y down, to drawable pixels.
+        const Vec2 size = engine.screenSize();
+        const Vec2 at(step["x"].get<float>() * size.x, step["y"].get<float>() * size.y);
+        const std::string phase = step["phase"].get<std::string>();
+        if (phase == "down")
+            state.PushPointerDown(at);
+        else if (phase == "up")
+            state.PushPointerUp(at);
+        else
+            state.PushPointerMove(at);
+        return {};
+    }
+    const Key key = KeyFromName(step["key"].get<std::string>());
+    const std::string phase = step.contains("phase") ? step["phase"].get<std::string>() : "press";
+    if (phase != "up") state.PushKeyDown(key);
+    if (phase != "down") state.PushKeyUp(key);
+    return {};
 }
 
 Json TestDriver::Call(Engine& engine, const Json& step, std::string& error, bool& hasValue) {

@@ -29,6 +29,8 @@ private:
     void RunStep(Engine& engine, const nlohmann::json& step, size_t index,
                  std::vector<nlohmann::json>& lines);
     nlohmann::json Query(Engine& engine, const nlohmann::json& step, std::string& error);
+    /// Pointer, joystick and key steps; the error, or empty.
+    std::string Input(Engine& engine, const nlohmann::json& step);
     nlohmann::json Call(Engine& engine, const nlohmann::json& step, std::string& error,
                         bool& hasValue);
 
