@@ -15,6 +15,7 @@
 #include "player/player_controller.h"
 #include "player/player_data.h"
 #include "player/player_input.h"
+#include "weapons/env_interactable_base.h"
 
 namespace gf {
 
@@ -46,6 +47,7 @@ void PlayerAnimController::Describe(TypeBuilder<PlayerAnimController>& t) {
         .Op("OnCastAnimEvent", &PlayerAnimController::OnCastAnimEvent)
         .Op("OnTumbleAnimEvent", &PlayerAnimController::OnTumbleAnimEvent)
         .Op("OnReleaseJumpEndedAnimEvent", &PlayerAnimController::OnReleaseJumpEndedAnimEvent)
+        .Op("OnThrowAnimEvent", &PlayerAnimController::OnThrowAnimEvent)
         .Op("MaceAnimHitControl", &PlayerAnimController::MaceAnimHitControl);
 }
 GF_REGISTER(PlayerAnimController)
@@ -159,6 +161,14 @@ void PlayerAnimController::OnTumbleAnimEvent() {
     lastCastAction = nullptr;
     if (action) action();
     if (PlayerBrain* brain = Brain()) brain->AccelerateAfterSlam();
+}
+
+void PlayerAnimController::OnThrowAnimEvent() {
+    EnvInteractableBase* object = lastInteractableObject.get();
+    if (!object) return;
+    holdingObject = false;
+    object->OnThrow();
+    lastInteractableObject.reset();
 }
 
 void PlayerAnimController::MaceAnimHitControl(int canHit) {

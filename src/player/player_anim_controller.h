@@ -22,6 +22,7 @@ class AnimController;
 class ArmIK;
 class PlayerBrain;
 class PlayerController;
+class EnvInteractableBase;
 
 class PlayerAnimController final : public Component, public AnimatorMotion {
     GF_TYPE(PlayerAnimController)
@@ -35,6 +36,8 @@ public:
 
     Handle<Animator> anim;
     Handle<ArmIK> leftArmIK, rightArmIK;
+    /// The object held (set by PlayerBrain::EnterHoldingState).
+    Handle<EnvInteractableBase> lastInteractableObject;
     bool isRunning = false;
     bool holdingObject = false;
     /// The mace's hit window is open.
@@ -67,6 +70,7 @@ public:
     void OnCastAnimEvent();
     void OnTumbleAnimEvent();
     void OnReleaseJumpEndedAnimEvent();
+    void OnThrowAnimEvent();
     void MaceAnimHitControl(int canHit);
 
     /// The movement step, once per animation frame.

@@ -5,11 +5,13 @@
 
 #include "allies/player_team_target_finder.h"
 #include "framework/game_events.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "player/player_anim_controller.h"
 #include "player/player_controller.h"
 #include "player/player_data.h"
+#include "weapons/env_interactable_base.h"
 #include "weapons/gun_manager.h"
 
 namespace gf {
@@ -107,6 +109,18 @@ bool PlayerBrain::IsBelowHalfHealth() const {
 
 WeaponType PlayerBrain::GetCurrentWeaponType() const {
     return playerData ? playerData->CurrentWeaponType() : WeaponType::DoubleRanged;
+}
+
+void PlayerBrain::EnterHoldingState(EnvInteractableBase* obj) {
+    if (!playerData || !obj) return;
+    playerData->ChangeWeaponType(WeaponType::Interactable);
+    OnWeaponTypeSwitched.Raise(WeaponType::Interactable);
+    if (PlayerAnimController* anim = AnimController.get()) anim->lastInteractableObject = obj;
+    if (Node* hold = HoldingPoint.get()) {
+        obj->node()->SetParent(hold, false);
+        obj->node()->SetLocalPosition(Vec3(0.0f));
+        obj->node()->SetLocalRotation(Quat(1, 0, 0, 0));
+    }
 }
 
 void PlayerBrain::ExitHoldingState() {

@@ -23,6 +23,7 @@ class TypeBuilder;
 class PlayerData;
 class PlayerController;
 class PlayerAnimController;
+class EnvInteractableBase;
 
 class PlayerBrain final : public Singleton<PlayerBrain> {
     GF_TYPE(PlayerBrain)
@@ -74,6 +75,8 @@ public:
     void UpgradeRemainingHealth(float mult);
     bool IsBelowHalfHealth() const;
     WeaponType GetCurrentWeaponType() const;
+    /// Takes `obj` in hand at the holding point; aiming and shooting stop.
+    void EnterHoldingState(EnvInteractableBase* obj);
     /// Restores the character's own weapon type after a throw.
     void ExitHoldingState();
 
