@@ -153,7 +153,11 @@ def model(i):
                                                    ((-0.12, 0, 0), (0, 0, 90)), ((0, 0, 0.12), (90, 0, 0))])]
         mace = {"name": "Mace", "position": [0, 0, 0.55], "rotation": [90, 0, 0], "children": [
             mesh("Handle", "Cylinder", "materials/Wood", (0, 0, 0), (0.06, 0.3, 0.06)),
-            {"name": "Head", "position": [0, 0.34, 0], "children": [
+            {"name": "Head", "position": [0, 0.34, 0], "layer": "Player",
+             "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                            {"type": "SphereCollider", "radius": 0.4, "isTrigger": True},
+                            {"type": "MaceCollision"}],
+             "children": [
                 mesh("Ball", "Sphere", wmat, (0, 0, 0), (0.24 + 0.03 * (i - 6),) * 3)] + spikes},
         ]}
         arm_r = arm(1, skinm, bodym)
@@ -176,6 +180,9 @@ def model(i):
             {"name": "TargetFinder", "position": [0, 1.0, 0],
              "components": [{"type": "TargetFinder"}, {"type": "PlayerTargetData"}]},
             {"name": "Rest", "position": [0, 0.9, 4]},
+            {"name": "HoldDetector", "layer": "Player", "position": [0, 0.6, 0],
+             "components": [{"type": "SphereCollider", "radius": 0.7, "isTrigger": True},
+                            {"type": "Hold_ObjectDetector"}]},
         ],
     }
 

@@ -7,7 +7,7 @@
 namespace gf {
 
 void EnvRock::Describe(TypeBuilder<EnvRock>& t) {
-    t.State("type", &EnvRock::type)
+    t.State("ease", &EnvRock::type)
         .State("upperHeight", &EnvRock::upperHeight)
         .State("lowerHeight", &EnvRock::lowerHeight)
         .State("duration", &EnvRock::duration);
@@ -18,7 +18,7 @@ void EnvCosmetics::Describe(TypeBuilder<EnvCosmetics>& t) {
     t.Field("rocks", &EnvCosmetics::rocks)
         .Field("distance", &EnvCosmetics::distance)
         .Field("duration", &EnvCosmetics::duration)
-        .Field("type", &EnvCosmetics::type);
+        .Field("ease", &EnvCosmetics::type);
 }
 GF_REGISTER(EnvCosmetics)
 

@@ -42,6 +42,7 @@ public:
     float distance = 0.0f;
     /// Added to kExtraDuration: seconds of one way.
     float duration = 0.0f;
+    /// Easing of the tweens; authored as "ease" ("type" names a component's type in content).
     Ease type = Ease::InOutSine;
 
     void OnFirstEnabled() override;
