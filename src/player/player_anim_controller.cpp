@@ -14,6 +14,7 @@
 #include "player/player_brain.h"
 #include "player/player_controller.h"
 #include "player/player_data.h"
+#include "player/player_health_canvas.h"
 #include "player/player_input.h"
 #include "weapons/env_interactable_base.h"
 
@@ -217,6 +218,7 @@ void PlayerAnimController::OnAnimatorMotion(Animator& /*animator*/) {
     } else if (isRunning) {
         Displace(kRunFactor, dt, move, brain->GetMoveSpeed());
     }
+    if (PlayerHealthCanvas* bar = PlayerHealthCanvas::Existing()) bar->UpdateHealthBarPosition();
 }
 
 void PlayerAnimController::Displace(float factor, float dt, Vec3 move, float speed) {

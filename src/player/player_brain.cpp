@@ -11,6 +11,7 @@
 #include "player/player_anim_controller.h"
 #include "player/player_controller.h"
 #include "player/player_data.h"
+#include "player/player_health_canvas.h"
 #include "weapons/env_interactable_base.h"
 #include "weapons/gun_manager.h"
 
@@ -78,6 +79,12 @@ Routine PlayerBrain::Begin() {
 void PlayerBrain::TakeDamage(float damage, Vec3 /*dir: for the blood effect*/) {
     currentHealth -= damage;
     if (currentHealth <= 0.0f) Die();
+    UpdateHealthBar();
+}
+
+void PlayerBrain::UpdateHealthBar() {
+    PlayerHealthCanvas* bar = PlayerHealthCanvas::Existing();
+    if (bar && playerData) bar->ChangeHealth(playerData->defaultMaxHealth, currentHealth);
 }
 
 void PlayerBrain::Die() {
@@ -95,12 +102,14 @@ void PlayerBrain::Revive() {
     if (PlayerAnimController* anim = AnimController.get()) anim->PlayRevive();
     if (GameEvents* events = GameEvents::Existing()) events->PlayerRevived();
     if (playerData) currentHealth = playerData->defaultMaxHealth;
+    UpdateHealthBar();
 }
 
 void PlayerBrain::UpgradeRemainingHealth(float mult) {
     if (!playerData) return;
     const float max = playerData->defaultMaxHealth;
     currentHealth = std::min(max, currentHealth * mult + kHealthUpgradeBonus * max);
+    UpdateHealthBar();
 }
 
 bool PlayerBrain::IsBelowHalfHealth() const {
@@ -215,6 +224,7 @@ void PlayerBrain::ActivateBooster(BoosterType type) {
     switch (type) {
         case BoosterType::Health:
             if (playerData) currentHealth = playerData->defaultMaxHealth;
+            UpdateHealthBar();
             break;
         case BoosterType::Damage:
             // A second booster of a kind restarts its full time; the stopped one's end never runs.

@@ -129,6 +129,7 @@ private:
     Routine DamageBoost();
     Routine AttackSpeedBoost();
     void Die();
+    void UpdateHealthBar();
     void ExitStunned();
     /// A jump cut short by death or revival must not leave the hero deaf to input.
     void EndPendingReleaseJump();
