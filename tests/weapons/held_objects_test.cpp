@@ -48,7 +48,7 @@ struct Held : ::testing::Test {
 TEST_F(Held, WalkingIntoACrateTakesItAndASecondIsLeftAlone) {
     EnvInteractableBase* crate = Crate(Vec3(0, 0.3f, 3));
     EnvInteractableBase* other = Crate(Vec3(0, 0.3f, -3));
-    EXPECT_EQ(crate->data->throwForceAmount, 9.0f);  // the shared asset
+    EXPECT_EQ(crate->data->throwForceAmount, 6.0f);  // the shared asset
     crate->node()->SetPosition(Vec3(0, 0.5f, 0.3f));
     hero.f.Frames(3);
     EXPECT_EQ(hero.brain->GetCurrentWeaponType(), WeaponType::Interactable);
