@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "allies/player_team_target_finder.h"
 #include "framework/game_events.h"
 #include "hero_fixture.h"
@@ -111,6 +113,19 @@ TEST_F(Movement, RunningAwayFromATargetKeepsFacingIt) {
     const Vec3 f = body->forward();
     EXPECT_NEAR(f.x, f.z, 0.05f);
     EXPECT_GT(f.x, 0.6f);
+}
+
+TEST_F(Movement, ATargetStraightAboveOrBelowKeepsTheRotation) {
+    Round();
+    auto* targets = hero.root->AddComponent<PlayerTargetData>();
+    Node* enemy = hero.f.Spawn("Enemy");
+    body->SetRotation(EulerDegrees(Vec3(0, 30, 0)));
+    enemy->SetPosition(body->position() + Vec3(0, 3, 0));  // no horizontal direction to face
+    targets->FirstClosestEnemy = enemy;
+    hero.f.Frames(10);
+    const Quat r = body->rotation();
+    EXPECT_FALSE(std::isnan(r.w));
+    EXPECT_NEAR(ToEulerDegrees(r).y, 30.0f, 1e-3f);
 }
 
 TEST_F(Movement, WithNoTargetTheHeroTurnsAlongItsRun) {
