@@ -11,22 +11,30 @@ void GunRecoil::Describe(TypeBuilder<GunRecoil>& t) {
 }
 GF_REGISTER(GunRecoil)
 
+namespace {
+Vec3 WithLocalY(const Node& n, float y) {
+    Vec3 p = n.localPosition();
+    p.y = y;
+    return p;
+}
+}  // namespace
+
 void GunRecoil::Recoil(float interval) {
     intervalQuarter = interval * 0.25f;
-    TweenSystem& tweens = TweenSystem::Of(engine());
     Node* n = node();
-    const float settle = intervalQuarter * 2.0f;
-    auto moveY = [n](float y) {
-        Vec3 p = n->localPosition();
-        p.y = y;
-        return p;
-    };
-    TweenRef kick = tweens.LocalMove(*n, moveY(kKickHeight), intervalQuarter * 0.5f);
-    kick.SetDelay(intervalQuarter * 0.5f);
-    Handle<Node> handle(n);
-    kick.OnComplete([handle, settle, moveY, &tweens] {
-        if (Node* node = handle.get()) tweens.LocalMove(*node, moveY(kRestHeight), settle);
-    });
+    // The completion holds only a handle: small enough to cost no allocation per shot.
+    Handle<GunRecoil> self(this);
+    TweenSystem::Of(engine())
+        .LocalMove(*n, WithLocalY(*n, kKickHeight), intervalQuarter * 0.5f)
+        .SetDelay(intervalQuarter * 0.5f)
+        .OnComplete([self] {
+            if (GunRecoil* recoil = self.get()) recoil->Settle();
+        });
+}
+
+void GunRecoil::Settle() {
+    Node* n = node();
+    TweenSystem::Of(engine()).LocalMove(*n, WithLocalY(*n, kRestHeight), intervalQuarter * 2.0f);
 }
 
 }  // namespace gf

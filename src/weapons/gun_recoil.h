@@ -23,6 +23,9 @@ public:
     /// Heights of the aim node's local y, in the model's units.
     static constexpr float kKickHeight = 50.0f;
     static constexpr float kRestHeight = 25.0f;
+
+private:
+    void Settle();
 };
 
 }  // namespace gf
