@@ -108,6 +108,17 @@ TEST_F(Guns, SuspensionsBlockTheGunsAndADeadHeroNeverFires) {
     EXPECT_EQ(left->shotsFired + right->shotsFired, 1);
 }
 
+TEST_F(Guns, ARecoilKicksTheArmUpAndSettlesItInThreeQuartersOfTheInterval) {
+    Node* arm = rightArm->node();
+    auto* recoil = arm->GetComponent<GunRecoil>();
+    recoil->Recoil(0.8f);  // kick: 0.1 s delay, 0.1 s up; settle: 0.4 s down
+    hero.f.Simulate(0.2f);
+    EXPECT_NEAR(arm->localPosition().y, GunRecoil::kKickHeight, 1.0f);
+    hero.f.Simulate(0.45f);
+    EXPECT_NEAR(arm->localPosition().y, GunRecoil::kRestHeight, 0.5f);
+    EXPECT_FLOAT_EQ(recoil->intervalQuarter, 0.2f);
+}
+
 TEST_F(Guns, TheDamageBoosterTurnsTheBulletsRedForItsTime) {
     auto* bullets = right->bulletParticles.get();
     const Color normal = bullets->main.startColor;
