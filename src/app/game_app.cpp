@@ -8,6 +8,7 @@
 #include "app/content_validation.h"
 #include "app/test_driver.h"
 #include "framework/level_loader.h"
+#include "framework/save_data.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
@@ -67,6 +68,9 @@ int RunGame(const LaunchOptions& options) {
         std::fprintf(stderr, "gatefall: the bootstrap scene cannot be loaded (see the log)\n");
         return 1;
     }
+    // The character to wear, as the shop would have saved it (an id with no model wears the first).
+    if (options.character)
+        if (SaveData* save = SaveData::Instance()) save->SaveCurrentEquipped(*options.character);
     if (LevelLoader* loader = LevelLoader::Instance()) {
         if (!options.scene.empty()) {
             loader->OverrideFirstLoad(options.scene);

@@ -1,0 +1,33 @@
+#include "enemies/enemy_damage_collider.h"
+
+#include "enemies/i_enemy_team_damagable.h"
+#include "platform/physics/collider.h"
+#include "platform/reflect/type_builder.h"
+#include "platform/scene/node.h"
+
+namespace gf {
+
+void EnemyDamageCollider::Describe(TypeBuilder<EnemyDamageCollider>& t) {
+    t.State("col", &EnemyDamageCollider::col);
+}
+GF_REGISTER(EnemyDamageCollider)
+
+void EnemyDamageCollider::OnCreated() {
+    col = node()->GetComponent<Collider>();
+    for (Node* n = node(); n && !damagable_; n = n->parent())
+        for (const auto& c : n->components())
+            if (!c->isDestroyed() && dynamic_cast<IEnemyTeamDamagable*>(c.get())) {
+                damagable_ = c.get();
+                break;
+            }
+}
+
+IEnemyTeamDamagable* EnemyDamageCollider::GetDamagable() const {
+    return dynamic_cast<IEnemyTeamDamagable*>(damagable_.get());
+}
+
+void EnemyDamageCollider::SetDamagable(Component* damagable) {
+    damagable_ = dynamic_cast<IEnemyTeamDamagable*>(damagable) ? damagable : nullptr;
+}
+
+}  // namespace gf

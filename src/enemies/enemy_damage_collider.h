@@ -1,0 +1,40 @@
+// Marks an enemy collider and links it to what a hit on it damages. Added by the enemy's brain
+// to each of its colliders (or authored, for targets with no brain); the damagable is the
+// nearest IEnemyTeamDamagable component on this node or a parent, found when created.
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+
+namespace gf {
+
+template <class T>
+class TypeBuilder;
+class Collider;
+class EnemyBrainBase;
+class IEnemyTeamDamagable;
+
+class EnemyDamageCollider final : public Component {
+    GF_TYPE(EnemyDamageCollider)
+
+public:
+    static void Describe(TypeBuilder<EnemyDamageCollider>& t);
+
+    /// The brain of the enemy this collider belongs to; set by that brain. Empty for targets
+    /// that have none (target dummies), which count as always targetable.
+    Handle<EnemyBrainBase> enemyBrain;
+    /// The collider on this node.
+    Handle<Collider> col;
+
+    /// What a hit damages; nullptr once its component is gone.
+    IEnemyTeamDamagable* GetDamagable() const;
+    /// Points the hits at `damagable`, a component (the brain sets itself).
+    void SetDamagable(Component* damagable);
+
+    void OnCreated() override;
+
+private:
+    Handle<Component> damagable_;
+};
+
+}  // namespace gf

@@ -1,0 +1,27 @@
+#include "player/character_data.h"
+
+#include "platform/reflect/type_builder.h"
+#include "platform/scene/node.h"
+#include "player/player_brain.h"
+#include "player/player_data.h"
+#include "weapons/gun.h"
+#include "weapons/gun_manager.h"
+
+namespace gf {
+
+void CharacterData::Describe(TypeBuilder<CharacterData>& t) {
+    t.Field("playerData", &CharacterData::playerData)
+        .Field("leftGun", &CharacterData::leftGun)
+        .Field("rightGun", &CharacterData::rightGun);
+}
+GF_REGISTER(CharacterData)
+
+void CharacterData::OnFirstEnabled() {
+    // The brain reads its data one frame after it is first enabled, so this runs first.
+    if (PlayerBrain* brain = node()->GetComponentInParent<PlayerBrain>())
+        brain->playerData = playerData;
+    if (GunManager* guns = node()->GetComponentInParent<GunManager>())
+        guns->UpdateGunManager(node(), leftGun.get(), rightGun.get());
+}
+
+}  // namespace gf

@@ -1,0 +1,30 @@
+// On each character model: hands the model's stats asset to the hero's brain and its guns to the
+// gun manager when the model becomes the active hero (only the active model is ever enabled).
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+
+namespace gf {
+
+template <class T>
+class TypeBuilder;
+class PlayerData;
+class Gun;
+
+class CharacterData final : public Component {
+    GF_TYPE(CharacterData)
+
+public:
+    static void Describe(TypeBuilder<CharacterData>& t);
+
+    /// This model's asset; required.
+    PlayerData* playerData = nullptr;
+    /// The guns in the model's hands; empty for mace characters.
+    Handle<Gun> leftGun;
+    Handle<Gun> rightGun;
+
+    void OnFirstEnabled() override;
+};
+
+}  // namespace gf

@@ -1,0 +1,48 @@
+#include "player/character_setup.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/save_data.h"
+#include "framework/transform_deep_child_extension.h"
+#include "platform/reflect/type_builder.h"
+#include "platform/scene/node.h"
+#include "player/player_brain.h"
+#include "player/player_controller.h"
+
+namespace gf {
+
+void CharacterSetup::Describe(TypeBuilder<CharacterSetup>& t) {
+    t.Field("charactersParent", &CharacterSetup::charactersParent)
+        .State("selectedPlayerTransform", &CharacterSetup::selectedPlayerTransform)
+        .Op("UpdatePlayer", &CharacterSetup::UpdatePlayer);
+}
+GF_REGISTER(CharacterSetup)
+
+void CharacterSetup::OnFirstEnabled() {
+    UpdatePlayer();
+    Node* model = selectedPlayerTransform.get();
+    PlayerBrain* brain = node()->GetComponent<PlayerBrain>();
+    if (!model || !brain) return;
+    brain->WispPoint = FindDeepChild(model, kWispPoint);
+    brain->HoldingPoint = FindDeepChild(model, kHoldingPoint);
+    brain->CastPoint = FindDeepChild(model, kCastPoint);
+}
+
+void CharacterSetup::UpdatePlayer() {
+    Node* parent = charactersParent.get();
+    if (!parent || parent->childCount() == 0) return;
+    SaveData* save = SaveData::Instance();
+    size_t index = save ? static_cast<size_t>(std::max(0, save->GetCurrentEquipped())) : 0;
+    // A saved id with no model (content that lost a character) must still give a hero.
+    if (index >= parent->childCount()) index = 0;
+    for (Node* child : parent->children()) child->SetActive(false);
+    Node* selected = parent->child(index);
+    selected->SetActive(true);
+    selected->tag = std::string(kPlayerTag);
+    selectedPlayerTransform = selected;
+    if (PlayerController* controller = node()->GetComponentInChildren<PlayerController>(true))
+        controller->playerChild = selected;
+}
+
+}  // namespace gf

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "hero_fixture.h"
+
+namespace gf {
+namespace {
+
+TEST(CharacterSetupTest, TheSavedCharacterAloneIsSwitchedOnAndHandsItsDataOver) {
+    test::HeroFixture hero(2);
+    hero.Start();
+    for (size_t i = 0; i < hero.models.size(); ++i)
+        EXPECT_EQ(hero.models[i]->activeSelf(), i == 2) << i;
+    Node* selected = hero.models[2];
+    EXPECT_EQ(hero.setup->selectedPlayerTransform.get(), selected);
+    EXPECT_EQ(hero.controller->playerChild.get(), selected);
+    EXPECT_EQ(selected->tag, "Player");
+    ASSERT_NE(hero.brain->playerData, nullptr);
+    EXPECT_EQ(hero.brain->playerData->uniqueID, 2);
+    EXPECT_EQ(hero.brain->CastPoint->parent()->parent(), selected);
+    EXPECT_EQ(hero.brain->HoldingPoint->name(), "HoldingPoint");
+    EXPECT_EQ(hero.brain->WispPoint->name(), "DamageWispPoint");
+    EXPECT_EQ(hero.brain->GetPlayerTransform(), selected);
+}
+
+TEST(CharacterSetupTest, ASavedIdWithNoModelFallsBackToTheFirst) {
+    test::HeroFixture hero(7);
+    hero.Start();
+    EXPECT_TRUE(hero.models[0]->activeSelf());
+    EXPECT_FALSE(hero.models[1]->activeSelf());
+    EXPECT_EQ(hero.brain->playerData->uniqueID, 0);
+}
+
+}  // namespace
+}  // namespace gf
