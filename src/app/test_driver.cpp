@@ -165,9 +165,13 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
             return error = "\"app\" needs \"paused\": true or false", false;
         return true;
     }
-    auto fraction = [&](const char* key) {
-        if (!step.contains(key) || !step[key].is_number())
-            return error = "\"" + kind + "\" needs \"" + key + "\": a number", false;
+    // Pointer positions are fractions of the screen (0..1); joystick axes run -1..1.
+    auto within = [&](const char* key, double lo) {
+        if (!step.contains(key) || !step[key].is_number() || step[key].get<double>() < lo ||
+            step[key].get<double>() > 1.0)
+            return error = "\"" + kind + "\" needs \"" + key + "\" from " + (lo < 0 ? "-1" : "0") +
+                           " to 1",
+                   false;
         return true;
     };
     if (kind == "pointer") {
@@ -175,7 +179,7 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
         const std::string phase = step["phase"].get<std::string>();
         if (phase != "down" && phase != "up" && phase != "move")
             return error = "\"phase\" is down, up or move", false;
-        return fraction("x") && fraction("y");
+        return within("x", 0.0) && within("y", 0.0);
     }
     if (kind == "joystick") {
         if (step.contains("release")) {
@@ -185,7 +189,7 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
                 return error = "\"joystick\" takes axes or \"release\", not both", false;
             return true;
         }
-        return fraction("x") && fraction("y");
+        return within("x", -1.0) && within("y", -1.0);
     }
     if (kind == "key") {
         if (!string("key", true) || !string("phase", false)) return false;

@@ -35,7 +35,7 @@ TEST(TestDriverTest, AMalformedScriptIsRefusedNamingTheStep) {
         {"[{\"do\": \"pointer\", \"phase\": \"sideways\", \"x\": 0, \"y\": 0}]",
          "script s: step 0: \"phase\" is down, up or move"},
         {"[{\"do\": \"pointer\", \"phase\": \"down\", \"x\": 0.5}]",
-         "script s: step 0: \"pointer\" needs \"y\": a number"},
+         "script s: step 0: \"pointer\" needs \"y\" from 0 to 1"},
         {"[{\"do\": \"key\", \"key\": \"Hyper\"}]", "script s: step 0: no key named \"Hyper\""},
         {"[{\"do\": \"joystick\", \"x\": 1, \"y\": 0, \"release\": true}]",
          "script s: step 0: \"joystick\" takes axes or \"release\", not both"},
