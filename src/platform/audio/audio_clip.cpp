@@ -7,17 +7,17 @@
 namespace gf {
 
 bool LoadWavClip(const std::string& file, AudioClip& out, std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(file.c_str(), &format, &data, &length)) {
         error = file + ": " + SDL_GetError();
         return false;
     }
-    const int channels = spec.channels >= 2 ? 2 : 1;
+    const int channels = format.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                          static_cast<Uint8>(channels), spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                          static_cast<Uint8>(channels), format.freq) < 0) {
         error = file + ": cannot convert its samples (" + SDL_GetError() + ")";
         SDL_FreeWAV(data);
         return false;
@@ -33,7 +33,7 @@ bool LoadWavClip(const std::string& file, AudioClip& out, std::string& error) {
         return false;
     }
     const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
-    out.sampleRate = spec.freq;
+    out.sampleRate = format.freq;
     out.channels = channels;
     out.samples.resize(bytes / sizeof(int16_t));
     std::memcpy(out.samples.data(), buffer.data(), out.samples.size() * sizeof(int16_t));

@@ -40,14 +40,14 @@ bool PhysicsWorldImpl::WantsHull(const ColliderState& s) const {
 }
 
 ShapeKey PhysicsWorldImpl::MakeKey(const Collider& c, bool hull) const {
-    const ShapeSpec spec = c.shape();
+    const ShapeSpec shape = c.shape();
     ShapeKey k;
-    k.kind = spec.kind;
-    k.center = spec.center;
-    k.halfExtents = spec.halfExtents;
-    k.radius = spec.radius;
-    k.height = spec.height;
-    k.axis = spec.axis;
+    k.kind = shape.kind;
+    k.center = shape.center;
+    k.halfExtents = shape.halfExtents;
+    k.radius = shape.radius;
+    k.height = shape.height;
+    k.axis = shape.axis;
     k.scale = AbsScale(*c.node());
     if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c))
         k.meshRevision = mesh->meshRevision();
@@ -56,27 +56,27 @@ ShapeKey PhysicsWorldImpl::MakeKey(const Collider& c, bool hull) const {
 }
 
 void PhysicsWorldImpl::BuildShape(ColliderState& s) {
-    const ShapeSpec spec = s.owner->shape();
+    const ShapeSpec shape = s.owner->shape();
     s.key = MakeKey(*s.owner, WantsHull(s));
     const Vec3 sc = s.key.scale;
     s.shape.reset();
     s.meshArray.reset();
-    switch (spec.kind) {
+    switch (shape.kind) {
         case ShapeSpec::Kind::Box:
             s.shape =
-                std::make_unique<btBoxShape>(ToBt(glm::max(spec.halfExtents * sc, Vec3(1e-4f))));
+                std::make_unique<btBoxShape>(ToBt(glm::max(shape.halfExtents * sc, Vec3(1e-4f))));
             break;
         case ShapeSpec::Kind::Sphere:
             s.shape = std::make_unique<btSphereShape>(
-                std::max(spec.radius * std::max({sc.x, sc.y, sc.z}), 1e-4f));
+                std::max(shape.radius * std::max({sc.x, sc.y, sc.z}), 1e-4f));
             break;
         case ShapeSpec::Kind::Capsule: {
-            const int a = std::clamp(spec.axis, 0, 2);
+            const int a = std::clamp(shape.axis, 0, 2);
             const float cross = a == 0   ? std::max(sc.y, sc.z)
                                 : a == 1 ? std::max(sc.x, sc.z)
                                          : std::max(sc.x, sc.y);
-            const float r = std::max(spec.radius * cross, 1e-4f);
-            const float mid = std::max(spec.height * sc[a] - 2.0f * r, 0.0f);
+            const float r = std::max(shape.radius * cross, 1e-4f);
+            const float mid = std::max(shape.height * sc[a] - 2.0f * r, 0.0f);
             if (a == 0)
                 s.shape = std::make_unique<btCapsuleShapeX>(r, mid);
             else if (a == 1)
@@ -86,8 +86,8 @@ void PhysicsWorldImpl::BuildShape(ColliderState& s) {
             break;
         }
         case ShapeSpec::Kind::Mesh: {
-            const auto& verts = *spec.vertices;
-            const auto& idx = *spec.indices;
+            const auto& verts = *shape.vertices;
+            const auto& idx = *shape.indices;
             const size_t triangles = idx.size() / 3;
             bool valid = triangles > 0;
             for (uint32_t i : idx) valid = valid && i < verts.size();
