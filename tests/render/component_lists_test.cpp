@@ -6,6 +6,7 @@
 #include "platform/camera/camera_system.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_system.h"
+#include "platform/scene/component_list.h"
 #include "scene_fixture.h"
 
 namespace gf {
@@ -37,6 +38,33 @@ TEST(ComponentLists, FollowEnablingDeactivationAndDestruction) {
     f.Frames(1);
     EXPECT_EQ(render->renderers(), (std::vector<MeshRenderer*>{ra}));
     EXPECT_TRUE(cameras->cameras().empty());
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+TEST(ComponentLists, MembersLeavingDuringAWalkLeaveGapsThatCloseAfterIt) {
+    int a = 1, b = 2, c = 3, d = 4;
+    ComponentList<int> list;
+    for (int* p : {&a, &b, &c}) list.Add(p);
+    list.BeginWalk();
+    std::vector<int> seen;
+    for (size_t i = 0; i < list.size(); ++i) {
+        int* p = list.items()[i];
+        if (!p) continue;
+        seen.push_back(*p);
+        if (*p == 1) {
+            list.Remove(&b);  // a later member leaves: skipped, not shifted over
+            list.Add(&d);     // a newcomer joins at the end and is walked too
+        }
+    }
+    EXPECT_EQ(list.size(), 4u);  // the gap is still there while the walk runs
+    list.EndWalk();
+    EXPECT_EQ(seen, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(list.items(), (std::vector<int*>{&a, &c, &d}));
 }
 
 }  // namespace

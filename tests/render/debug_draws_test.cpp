@@ -5,7 +5,9 @@
 #include "platform/navigation/navigation_world.h"
 #include "platform/overlay/debug_draws.h"
 #include "platform/physics/collider_kinds.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_batch.h"
+#include "platform/render/render_system.h"
 #include "scene_fixture.h"
 
 namespace gf {
@@ -30,6 +32,12 @@ TEST(DebugDraws, CollidersAndTheWalkableMeshBecomeLines) {
     // A wire box is its twelve edges, a sphere one ring; the inactive node draws nothing.
     ASSERT_EQ(batch.strips().size(), 13u);
     EXPECT_EQ(batch.strips().back().startColor, Color(0.3f, 1.0f, 0.4f, 1.0f));  // a trigger
+
+    Node* crate = f.Spawn("Crate");
+    crate->AddComponent<MeshRenderer>();
+    batch.Clear();
+    DrawRendererBounds(*f.engine().GetSystem<RenderSystem>(), batch);
+    EXPECT_EQ(batch.strips().size(), 12u);  // one box of twelve edges
 
     NavigationWorld* navigation = f.engine().GetSystem<NavigationWorld>();
     ASSERT_NE(navigation, nullptr);

@@ -1,10 +1,15 @@
 #include "platform/overlay/debug_draws.h"
 
+#include <array>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/render_batch.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/scene.h"
 
 namespace gf {
@@ -50,6 +55,25 @@ void DrawColliders(Scene& scene, RenderBatch& batch) {
                     }
                 break;
         }
+    }
+}
+
+void DrawRendererBounds(const RenderSystem& render, RenderBatch& batch) {
+    // The primitives never change: their boxes are made once, not every frame.
+    static const auto bounds = [] {
+        std::array<std::pair<Vec3, Vec3>, static_cast<size_t>(MeshKind::Count)> b{};
+        for (size_t k = 0; k < b.size(); ++k) {
+            const MeshData mesh = GenerateMesh(static_cast<MeshKind>(k));
+            b[k] = {0.5f * (mesh.boundsMin + mesh.boundsMax),
+                    0.5f * (mesh.boundsMax - mesh.boundsMin)};
+        }
+        return b;
+    }();
+    for (const MeshRenderer* r : render.renderers()) {
+        if (!r->isActiveAndEnabled() || r->mesh >= MeshKind::Count) continue;
+        const auto& [centre, half] = bounds[static_cast<size_t>(r->mesh)];
+        batch.AddWireBox(glm::translate(r->node()->localToWorld(), centre), half,
+                         Color(0.2f, 1.0f, 0.3f, 1.0f), 0.03f);
     }
 }
 

@@ -11,8 +11,11 @@ namespace gf {
 class Scene;
 class RenderBatch;
 class NavigationWorld;
+class RenderSystem;
 
 void DrawColliders(Scene& scene, RenderBatch& batch);
+/// Each enabled mesh renderer's box (green).
+void DrawRendererBounds(const RenderSystem& render, RenderBatch& batch);
 /// `scratch` keeps its storage between frames.
 void DrawWalkableMesh(const NavigationWorld& navigation, RenderBatch& batch,
                       std::vector<Vec3>& scratch);

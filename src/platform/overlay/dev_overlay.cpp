@@ -1,8 +1,5 @@
 #include "platform/overlay/dev_overlay.h"
 
-#include "platform/navigation/navigation_world.h"
-#include "platform/overlay/debug_draws.h"
-
 #include <imgui.h>
 
 #include <algorithm>
@@ -11,29 +8,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/system_registry.h"
 #include "platform/input/input_system.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/overlay/debug_draws.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene.h"
 
 namespace gf {
-namespace {
-
-/// A renderer's world box, for the built-in bounds hook.
-void DrawRendererBounds(Scene& scene, RenderBatch& batch) {
-    std::vector<MeshRenderer*> renderers;
-    scene.FindComponents(renderers);
-    for (MeshRenderer* r : renderers) {
-        if (!r->isActiveAndEnabled()) continue;
-        const MeshData mesh = GenerateMesh(r->mesh);
-        const Vec3 centre = 0.5f * (mesh.boundsMin + mesh.boundsMax);
-        const Mat4 m = glm::translate(r->node()->localToWorld(), centre);
-        batch.AddWireBox(m, 0.5f * (mesh.boundsMax - mesh.boundsMin), Color(0.2f, 1.0f, 0.3f, 1.0f),
-                         0.03f);
-    }
-}
-
-}  // namespace
 
 DevOverlay::DevOverlay() = default;
 
@@ -173,8 +154,9 @@ void DevOverlay::Render(Engine& engine) {
 GF_REGISTER_SYSTEM(DevOverlay, system_order::kOverlay, [](Engine& engine) {
     auto overlay = std::make_unique<DevOverlay>();
     Engine* e = &engine;
-    overlay->AddDebugDraw("Renderer bounds",
-                          [e](RenderBatch& b) { DrawRendererBounds(e->scene(), b); });
+    overlay->AddDebugDraw("Renderer bounds", [e](RenderBatch& b) {
+        if (auto* render = e->GetSystem<RenderSystem>()) DrawRendererBounds(*render, b);
+    });
     overlay->AddDebugDraw("Colliders", [e](RenderBatch& b) { DrawColliders(e->scene(), b); });
     overlay->AddDebugDraw("Walkable mesh",
                           [e, edges = std::vector<Vec3>()](RenderBatch& b) mutable {

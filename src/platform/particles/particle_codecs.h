@@ -6,7 +6,7 @@
 
 #include "platform/curves/curve_codecs.h"
 #include "platform/particles/particle_settings.h"
-#include "platform/particles/struct_codec.h"
+#include "platform/reflect/struct_codec.h"
 
 namespace gf {
 

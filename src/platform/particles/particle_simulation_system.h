@@ -34,15 +34,13 @@ public:
     void UsePhysicsWorld() { worldChosen_ = false; }
     const ParticleCollisionWorld* collisionWorld() const { return world_; }
 
-    void Add(ParticleSystem* effect);
-    void Remove(ParticleSystem* effect);
-    void Add(TrailRenderer* trail);
-    void Remove(TrailRenderer* trail);
+    ComponentList<ParticleSystem>& effectList() { return effects_; }
+    ComponentList<TrailRenderer>& trailList() { return trails_; }
     ComponentList<LineRenderer>& lineList() { return lines_; }
 
     /// What is enabled now, for whoever draws it; entries may be null while a step runs.
-    const std::vector<ParticleSystem*>& effects() const { return effects_; }
-    const std::vector<TrailRenderer*>& trails() const { return trails_; }
+    const std::vector<ParticleSystem*>& effects() const { return effects_.items(); }
+    const std::vector<TrailRenderer*>& trails() const { return trails_.items(); }
     const std::vector<LineRenderer*>& lines() const { return lines_.items(); }
 
     /// Live particles over every enabled effect.
@@ -52,10 +50,9 @@ private:
     const ParticleCollisionWorld* world_ = nullptr;
     bool worldChosen_ = false;
     PhysicsParticleWorld physics_;
-    std::vector<ParticleSystem*> effects_;
-    std::vector<TrailRenderer*> trails_;
+    ComponentList<ParticleSystem> effects_;
+    ComponentList<TrailRenderer> trails_;
     ComponentList<LineRenderer> lines_;
-    bool iterating_ = false;
 };
 
 }  // namespace gf

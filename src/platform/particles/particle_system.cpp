@@ -39,9 +39,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
 
 ParticleSystem::ParticleSystem() = default;
 
-ParticleSystem::~ParticleSystem() {
-    if (system_) system_->Remove(this);
-}
+ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::OnCreated() {
     rng_ = randomSeed ? randomSeed : static_cast<uint32_t>(random().Range(1, INT_MAX));
@@ -53,13 +51,12 @@ void ParticleSystem::OnFirstEnabled() {
 }
 
 void ParticleSystem::OnEnabled() {
-    system_ = engine().GetSystem<ParticleSimulationSystem>();
-    if (system_) system_->Add(this);
+    auto* system = engine().GetSystem<ParticleSimulationSystem>();
+    membership_.Join(system ? &system->effectList() : nullptr, this);
 }
 
 void ParticleSystem::OnDisabled() {
-    if (system_) system_->Remove(this);
-    system_ = nullptr;
+    membership_.Leave();
 }
 
 void ParticleSystem::Allocate() {

@@ -17,6 +17,7 @@
 #include "platform/particles/particle_collision.h"
 #include "platform/particles/particle_settings.h"
 #include "platform/scene/component.h"
+#include "platform/scene/component_list.h"
 
 namespace gf {
 
@@ -121,7 +122,7 @@ private:
     bool maskResolved_ = false;
     uint32_t mask_ = 0;
     uint32_t rng_ = 1;
-    ParticleSimulationSystem* system_ = nullptr;
+    ListMembership<ParticleSystem> membership_;
 };
 
 }  // namespace gf

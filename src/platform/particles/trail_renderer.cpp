@@ -21,19 +21,14 @@ void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& t) {
     t.Op("Clear", &TrailRenderer::Clear);
 }
 
-TrailRenderer::~TrailRenderer() {
-    if (system_) system_->Remove(this);
-}
-
 void TrailRenderer::OnEnabled() {
     points_.reserve(static_cast<size_t>(std::max(1, maxPoints)));
-    system_ = engine().GetSystem<ParticleSimulationSystem>();
-    if (system_) system_->Add(this);
+    auto* system = engine().GetSystem<ParticleSimulationSystem>();
+    membership_.Join(system ? &system->trailList() : nullptr, this);
 }
 
 void TrailRenderer::OnDisabled() {
-    if (system_) system_->Remove(this);
-    system_ = nullptr;
+    membership_.Leave();
 }
 
 void TrailRenderer::Step(float dt) {

@@ -10,6 +10,7 @@
 #include "platform/curves/gradient.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/component.h"
+#include "platform/scene/component_list.h"
 
 namespace gf {
 
@@ -22,7 +23,6 @@ class TrailRenderer final : public Component {
 
 public:
     static void Describe(TypeBuilder<TrailRenderer>& t);
-    ~TrailRenderer() override;
 
     /// Seconds a point lives.
     float time = 0.3f;
@@ -49,7 +49,7 @@ public:
 
 private:
     std::vector<TrailPoint> points_;
-    ParticleSimulationSystem* system_ = nullptr;
+    ListMembership<TrailRenderer> membership_;
 };
 
 }  // namespace gf

@@ -6,7 +6,8 @@
 //   void MeshRenderer::OnEnabled() { membership_.Join(RenderSystem::RenderersOf(engine()), this); }
 //   void MeshRenderer::OnDisabled() { membership_.Leave(); }
 //
-// The engine destroys the scene before its systems, so a list outlives its members.
+// The engine destroys the scene before its systems, so a list outlives its members. Readers skip
+// null entries, which a list walked with BeginWalk/EndWalk holds while the walk runs.
 #pragma once
 
 #include <algorithm>
@@ -20,13 +21,35 @@ public:
     void Add(T* item) {
         if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
     }
-    void Remove(T* item) { std::erase(items_, item); }
-    /// In the order they joined.
+    void Remove(T* item) {
+        auto it = std::find(items_.begin(), items_.end(), item);
+        if (it == items_.end()) return;
+        if (walking_ > 0) {
+            *it = nullptr;  // the walk's indices stay valid; the gap closes when it ends
+            gaps_ = true;
+        } else {
+            items_.erase(it);
+        }
+    }
+    /// In the order they joined. During a walk, members that left read as nullptr.
     const std::vector<T*>& items() const { return items_; }
     size_t size() const { return items_.size(); }
+    void Reserve(size_t n) { items_.reserve(n); }
+
+    /// Brackets a walk by index in which members may leave (a hit handler switching an effect
+    /// off); members that join meanwhile are appended.
+    void BeginWalk() { ++walking_; }
+    void EndWalk() {
+        if (--walking_ == 0 && gaps_) {
+            std::erase(items_, nullptr);
+            gaps_ = false;
+        }
+    }
 
 private:
     std::vector<T*> items_;
+    int walking_ = 0;
+    bool gaps_ = false;
 };
 
 /// A component's place on one list; leaving is automatic when the component goes.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/particles/struct_codec.h"
+#include "platform/reflect/struct_codec.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 
