@@ -19,7 +19,9 @@
 namespace gf {
 namespace {
 
-void BM_HeroFrameIn60Dummies(benchmark::State& state) {
+// The development arena with 60 extra colliders on the "Enemy" layer in front of the hero;
+// `dummies` makes them damageable target dummies.
+std::unique_ptr<Engine> ArenaWith60Extras(bool dummies) {
     EngineSettings s;
     s.fixedFrameTime = 1.0f / 60.0f;
     s.headless = true;
@@ -29,16 +31,22 @@ void BM_HeroFrameIn60Dummies(benchmark::State& state) {
     Scene& scene = engine->scene();
     const int enemy = engine->layers().NameToLayer("Enemy");
     for (int i = 0; i < 60; ++i) {
-        std::string name("Extra");
-        name += std::to_string(i);
-        Node* n = scene.CreateNode(name);
+        Node* n = scene.CreateNode("Extra" + std::to_string(i));
         n->layer = enemy;
         n->SetPosition(Vec3(-6.0f + 0.4f * static_cast<float>(i % 30), 1.0f,
                             3.0f + 1.5f * static_cast<float>(i / 30)));
         n->AddComponent<SphereCollider>()->radius = 0.3f;
-        n->AddComponent<TargetDummy>();
-        n->AddComponent<EnemyDamageCollider>();
+        if (dummies) {
+            n->AddComponent<TargetDummy>();
+            n->AddComponent<EnemyDamageCollider>();
+        }
     }
+    return engine;
+}
+
+void BM_HeroFrameIn60Dummies(benchmark::State& state) {
+    auto engine = ArenaWith60Extras(true);
+    Scene& scene = engine->scene();
     Joystick* stick = scene.FindComponent<Joystick>();
     if (state.range(0) == 2)
         if (Node* hero = scene.FindPath("Hero")) hero->SetActive(false);
@@ -61,21 +69,7 @@ void BM_HeroFrameIn60Dummies(benchmark::State& state) {
 BENCHMARK(BM_HeroFrameIn60Dummies)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_TargetSearch60InRange(benchmark::State& state) {
-    EngineSettings s;
-    s.fixedFrameTime = 1.0f / 60.0f;
-    s.headless = true;
-    auto engine = std::make_unique<Engine>(s);
-    engine->Boot();
-    engine->LoadSceneNow(std::string_view("dev/arena"));
-    Scene& scene = engine->scene();
-    const int enemy = engine->layers().NameToLayer("Enemy");
-    for (int i = 0; i < 60; ++i) {
-        Node* n = scene.CreateNode("Extra");
-        n->layer = enemy;
-        n->SetPosition(Vec3(-6.0f + 0.4f * static_cast<float>(i % 30), 1.0f,
-                            3.0f + 1.5f * static_cast<float>(i / 30)));
-        n->AddComponent<SphereCollider>()->radius = 0.3f;
-    }
+    auto engine = ArenaWith60Extras(false);
     for (int i = 0; i < 10; ++i) engine->Frame(0.0f);
     TargetFinder* finder = TargetFinder::Existing();
     uint64_t calls = 0, allocations = 0;
