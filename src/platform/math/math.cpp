@@ -28,4 +28,18 @@ Vec3 ToEulerDegrees(Quat q) {
     return glm::degrees(Vec3(x, y, z));
 }
 
+Quat LookRotation(Vec3 forward, Vec3 up) {
+    const float len = glm::length(forward);
+    if (len <= 1e-6f) return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const Vec3 f = forward / len;
+    // Looking straight along `up` leaves no side direction: fall back to another up.
+    const Vec3 u = std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f ? Vec3(0, 0, 1) : up;
+    return glm::quatLookAtLH(f, u);
+}
+
+Vec3 NormalizedOrZero(Vec3 v, float epsilon) {
+    const float len = glm::length(v);
+    return len > epsilon ? v / len : Vec3(0.0f);
+}
+
 }  // namespace gf

@@ -24,5 +24,10 @@ struct Ray {
 Quat EulerDegrees(Vec3 degrees);
 /// Euler angles in degrees (x pitch, y yaw, z roll) of a rotation, the inverse of EulerDegrees.
 Vec3 ToEulerDegrees(Quat q);
+/// The rotation that looks along `forward` with `up` as near vertical as it allows; identity
+/// for a zero forward (there is no direction to look along).
+Quat LookRotation(Vec3 forward, Vec3 up = Vec3(0.0f, 1.0f, 0.0f));
+/// `v` normalised, or zero when its length is at most `epsilon`.
+Vec3 NormalizedOrZero(Vec3 v, float epsilon = 0.00001f);
 
 }  // namespace gf

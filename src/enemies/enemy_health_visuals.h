@@ -1,0 +1,54 @@
+// An enemy's health bar, hit flash and death fade. It changes the model's look only through
+// the renderer's own property overrides, so enemies sharing a material flash on their own.
+// The bar's canvas always faces along one direction (toward the camera), however the enemy turns.
+#pragma once
+
+#include "platform/math/math.h"
+#include "platform/routines/routine.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+
+namespace gf {
+
+template <class T>
+class TypeBuilder;
+class MeshRenderer;
+class Image;
+
+class EnemyHealthVisuals final : public Component {
+    GF_TYPE(EnemyHealthVisuals)
+
+public:
+    static void Describe(TypeBuilder<EnemyHealthVisuals>& t);
+
+    Handle<MeshRenderer> enemyRenderer;
+    Handle<Image> healthBarImg;
+    /// The bar's canvas: the parent of the bar image's parent.
+    Handle<Node> canvasTransform;
+    Vec3 canvasForwardVector{0.0f, 0.0f, -1.0f};
+    Color damagedColor{1.0f, 0.0f, 0.0f, 1.0f};
+    Color deathColor{0.0f, 1.0f, 1.0f, 1.0f};
+    Color defaultColor{1.0f, 1.0f, 1.0f, 1.0f};
+    /// The tint written last.
+    Color lerpColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+    void FixHealthCanvasRotation(Vec3 forward);
+    void OnDamageTaken(float fullHealth, float currentHealth);
+    void DisableHealthBar();
+    /// The death fade: swell, glow to the death colour, the shared burst, then off.
+    void Explode(int size);
+
+    void OnCreated() override;
+    void OnFrame() override;
+
+private:
+    Routine BarRoutine(float target);
+    Routine DamageColorRoutine();
+    Routine DeathFade(int size);
+    void WriteTint(Color c);
+
+    RoutineId damageRoutine{};
+    RoutineId damageColorRoutine{};
+};
+
+}  // namespace gf
