@@ -1,4 +1,4 @@
-// A steady frame of the hero in the development arena with 60 extra target dummies in range
+// A steady frame of the hero in the practice range with 60 extra target dummies in range
 // (more than the target finder's 50-slot buffer): running on the joystick, facing and aiming at
 // two targets, shooting, the movement step's casts. Counts heap allocations per frame; the
 // target search itself must allocate nothing.
@@ -19,15 +19,15 @@
 namespace gf {
 namespace {
 
-// The development arena with 60 extra colliders on the "Enemy" layer in front of the hero;
-// `dummies` makes them damageable target dummies.
+// The hero's practice range (the arena without its enemies) with 60 extra colliders on the
+// "Enemy" layer in front of the hero; `dummies` makes them damageable target dummies.
 std::unique_ptr<Engine> ArenaWith60Extras(bool dummies) {
     EngineSettings s;
     s.fixedFrameTime = 1.0f / 60.0f;
     s.headless = true;
     auto engine = std::make_unique<Engine>(s);
     engine->Boot();
-    engine->LoadSceneNow(std::string_view("dev/arena"));
+    engine->LoadSceneNow(std::string_view("dev/hero_range"));
     Scene& scene = engine->scene();
     const int enemy = engine->layers().NameToLayer("Enemy");
     for (int i = 0; i < 60; ++i) {

@@ -170,9 +170,14 @@ def model(i):
         mesh("Thigh", "Box", trimm, (0, -0.2, 0), (0.2, 0.42, 0.2)),
         mesh("Boot", "Box", "materials/HeroTrim", (0, -0.47, 0.04), (0.22, 0.14, 0.3))]}
         for s, x in (("L", -0.15), ("R", 0.15))]
+    # The body enemies hit: solid, so enemy shots (which pass through triggers) stop on it,
+    # and on the model's own node, where the shots look for the animation controller.
+    components.append({"type": "CapsuleCollider", "radius": 0.35, "height": 1.8,
+                       "center": [0, 0.9, 0]})
     return {
         "name": name,
         "active": False,
+        "layer": "Player",
         "components": components,
         "children": [
             {"name": "Body", "position": [0, 1.0, 0], "children": body_children},
