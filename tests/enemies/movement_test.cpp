@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "enemies/enemy_brain_base.h"
@@ -15,6 +17,8 @@
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/collider_kinds.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/reflect/read_context.h"
+#include "platform/reflect/type_info.h"
 #include "platform/tween/easing.h"
 #include "player/player_brain.h"
 #include "scene_fixture.h"
@@ -100,6 +104,51 @@ protected:
     int spawned = 0;
 };
 
+// --- authoring ----------------------------------------------------------------------------
+
+TEST_F(EnemyMovement, ContentAuthorsTheMarkersTheGrabPointAndTheEasingByName) {
+    Enemy e = Spawn<EnemyGroundedMovement>(Vec3(0));
+    EnemyGroundedMovement& m = Grounded(e);
+    m.leftDodgeIndicator.reset();
+    m.rightDodgeIndicator.reset();
+    m.eagleGrabPoint.reset();
+    ReadContext ctx("templates/enemies/mini.json");
+    ctx.requestNode = [&](const std::string& path, const std::string&,
+                          std::function<std::string(Node*)> assign) {
+        Node* n = e.node->FindRelative(path);
+        const std::string error = n ? assign(n) : "no node " + path;
+        if (!error.empty()) ctx.Error(error);
+    };
+    const auto read = [&](const char* field, const char* json) {
+        const FieldInfo* info = m.typeInfo().FindField(field);
+        if (!info || !info->setting) return false;
+        ReadContext::Scope scope(ctx, field);
+        return info->read(m, nlohmann::json::parse(json), ctx);
+    };
+    EXPECT_TRUE(read("leftDodgeIndicator", R"("Left")"));
+    EXPECT_TRUE(read("rightDodgeIndicator", R"("Right")"));
+    EXPECT_TRUE(read("eagleGrabPoint", R"("GrabPoint")"));
+    EXPECT_TRUE(read("tweenType", R"("InCubic")"));
+    EXPECT_TRUE(ctx.errors().empty());
+    EXPECT_EQ(m.leftDodgeIndicator.get(), e.left);
+    EXPECT_EQ(m.rightDodgeIndicator.get(), e.right);
+    EXPECT_EQ(m.eagleGrabPoint.get(), e.grab);
+    EXPECT_EQ(m.tweenType, Ease::InCubic);
+
+    EXPECT_FALSE(read("tweenType", R"("InCubik")"));
+    ASSERT_EQ(ctx.errors().size(), 1u);
+    EXPECT_NE(ctx.errors()[0].find("templates/enemies/mini.json: /tweenType"), std::string::npos)
+        << ctx.errors()[0];
+    EXPECT_EQ(m.tweenType, Ease::InCubic);
+    for (const char* runTime : {"isLifted", "tempDodge", "knockBackLerpValue"})
+        EXPECT_FALSE(read(runTime, "0")) << runTime << " is run-time state, not a setting";
+
+    Enemy flyer = Spawn<EnemyFlyingMovement>(Vec3(5, 0, 0));
+    const FieldInfo* grab = flyer.movement->typeInfo().FindField("eagleGrabPoint");
+    ASSERT_NE(grab, nullptr);
+    EXPECT_TRUE(grab->setting);
+}
+
 // --- the chase and the state hooks ---------------------------------------------------------
 
 TEST_F(EnemyMovement, TheChaseStartsOnlyOnMoveAndFollowsTheHeroEveryFrame) {
@@ -129,6 +178,9 @@ struct HookCase {
     bool stepOn, agentOn;
     float agentSpeed;
 };
+void PrintTo(const HookCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Hooks : public EnemyMovement, public ::testing::WithParamInterface<HookCase> {};
 
@@ -195,6 +247,9 @@ struct NoDodgeCase {
     const char* name;
     EnemyState before;
 };
+void PrintTo(const NoDodgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DodgeFromElsewhere : public EnemyMovement,
                            public ::testing::WithParamInterface<NoDodgeCase> {};
@@ -288,6 +343,9 @@ struct EndCase {
     const char* name;
     EnemyState fate;  // Move: nothing happens to it during the hop
 };
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SideStepEnd : public EnemyMovement, public ::testing::WithParamInterface<EndCase> {};
 
@@ -326,6 +384,9 @@ struct KnockCase {
     float landX;  // where it comes down (x; z stays 0)
     float peak;   // the curve's highest value over 0..1
 };
+void PrintTo(const KnockCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KnockBack : public EnemyMovement, public ::testing::WithParamInterface<KnockCase> {};
 
