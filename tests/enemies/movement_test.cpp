@@ -74,7 +74,7 @@ protected:
         if (body) e.node->AddComponent<Rigidbody>()->isKinematic = true;
         auto* movement = e.node->AddComponent<Movement>();
         e.movement = movement;
-        e.liftable = movement;
+        e.liftable = e.node->GetComponent<ILiftable>();  // as the eagle finds it
         e.left = f.Spawn("Left", e.node);
         e.left->SetLocalPosition(Vec3(-3, 0, 0));
         e.right = f.Spawn("Right", e.node);
@@ -449,6 +449,7 @@ TEST_F(EnemyMovement, ASecondPushInTheAirStartsTheArcAgainFromThereAndLandsOnce)
 
 TEST_F(EnemyMovement, AGroundedEnemyHangsFromTheClawAndIsFlungAndSwitchedOff) {
     Enemy e = Spawn<EnemyGroundedMovement>(Vec3(0, 0, 0));
+    ASSERT_NE(e.liftable, nullptr);
     Node* claw = f.Spawn("Claw");
     claw->SetPosition(Vec3(5, 6, 0));
     e.brain->ChangeState(EnemyState::Move);
@@ -493,6 +494,7 @@ TEST_F(EnemyMovement, AGroundedEnemyHangsFromTheClawAndIsFlungAndSwitchedOff) {
 
 TEST_F(EnemyMovement, AFlyingEnemyHangsWhereItsGrabPointWasAndShrinksAtTheLastMoment) {
     Enemy e = Spawn<EnemyFlyingMovement>(Vec3(0, 0, 0), /*body=*/false);
+    ASSERT_NE(e.liftable, nullptr);
     Node* claw = f.Spawn("Claw");
     claw->SetPosition(Vec3(5, 6, 0));
     const Vec3 grabAt = e.grab->position();
@@ -518,6 +520,7 @@ TEST_F(EnemyMovement, AFlyingEnemyHangsWhereItsGrabPointWasAndShrinksAtTheLastMo
 
 TEST_F(EnemyMovement, DroppingAnInactiveEnemySkipsTheShrinkAndLeavesItInactive) {
     Enemy e = Spawn<EnemyGroundedMovement>(Vec3(0, 0, 0));
+    ASSERT_NE(e.liftable, nullptr);
     Node* claw = f.Spawn("Claw");
     e.liftable->Lifted(claw);
     e.node->SetActive(false);
