@@ -258,8 +258,12 @@ void PlayerBrain::StunPlayer(Vec3 hitPosition) {
     if (isStunned) return;
     isStunned = true;
     onStunnedStateChange.Raise(true);
+    // The throw runs along the ground: a grabber standing higher or lower than the hero (a
+    // walking mesh a little above the floor, a slope) must not drive him into or off it.
+    Vec3 away = GetPlayerPosition() - hitPosition;
+    away.y = 0.0f;
     if (PlayerAnimController* anim = AnimController.get())
-        anim->RestrictStunnedAnimation(true, GetPlayerPosition() - hitPosition);
+        anim->RestrictStunnedAnimation(true, away);
     DisableAutoFunctions();
     CallLater(kStunSeconds, [this] { ExitStunned(); });
 }

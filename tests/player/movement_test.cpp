@@ -136,6 +136,17 @@ TEST_F(Movement, WithNoTargetTheHeroTurnsAlongItsRun) {
     EXPECT_GT(glm::dot(body->forward(), Vec3(1, 0, 0)), 0.99f);
 }
 
+TEST_F(Movement, AStunFromAboveOrBelowThrowsTheHeroAlongTheGround) {
+    Round();
+    for (float grabberHeight : {0.5f, -0.5f}) {
+        const Vec3 start = body->position();
+        hero.brain->StunPlayer(start + Vec3(0, grabberHeight, 2));
+        hero.f.Simulate(PlayerBrain::kStunSeconds + 0.1f);
+        EXPECT_LT(body->position().z, start.z - 0.5f) << grabberHeight;  // thrown away from it
+        EXPECT_NEAR(body->position().y, start.y, 1e-4f) << grabberHeight;
+    }
+}
+
 TEST_F(Movement, TheDeadHeroTakesNoInputAndStaysSunk) {
     Round();
     hero.brain->TakeDamage(1000.0f, Vec3(0));
