@@ -1,8 +1,16 @@
 #include "allies/player_team_target_finder.h"
 
+#include <algorithm>
+
+#include "enemies/enemy_brain_base.h"
+#include "enemies/enemy_damage_collider.h"
 #include "framework/layers_mask_handler.h"
+#include "platform/camera/camera.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/random/random.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/scene/node.h"
 #include "player/player_brain.h"
 
 namespace gf {
@@ -11,22 +19,127 @@ void PlayerTeamTargetFinder::Describe(TypeBuilder<PlayerTeamTargetFinder>& t) {
     t.Field("detectionRadius", &PlayerTeamTargetFinder::detectionRadius)
         .Field("eagleDetectionRadius", &PlayerTeamTargetFinder::eagleDetectionRadius)
         .State("noEnemiesClose", &PlayerTeamTargetFinder::noEnemiesClose)
-        .Op("EnemiesAreNearby", &PlayerTeamTargetFinder::EnemiesAreNearby);
+        .State("cameraAhead", &PlayerTeamTargetFinder::cameraAhead)
+        .State("randomInSphere", &PlayerTeamTargetFinder::randomInSphere)
+        .Op("EnemiesAreNearby", &PlayerTeamTargetFinder::EnemiesAreNearby)
+        .Op("FastGetEnemiesGroupCenter", &PlayerTeamTargetFinder::FastGetEnemiesGroupCenter)
+        .Op("GetRandomPositionForBooster", &PlayerTeamTargetFinder::GetRandomPositionForBooster);
 }
 GF_REGISTER(PlayerTeamTargetFinder)
 
+void PlayerTeamTargetFinder::OnInstanceCreated() {
+    // Each list holds at most one entry per collider found.
+    enemiesList.reserve(kBufferSize);
+    allyValidEnemies.reserve(kBufferSize);
+    if (Camera* cam = Camera::main()) mainCameraTransform = cam->node();
+}
+
+IEnemyTeamDamagable* PlayerTeamTargetFinder::Damagable(const Handle<Component>& entry) {
+    return dynamic_cast<IEnemyTeamDamagable*>(entry.get());
+}
+
+bool PlayerTeamTargetFinder::EnemiesAreNearby(bool ally) const {
+    return !List(ally).empty();
+}
+
 void PlayerTeamTargetFinder::OnFrame() {
-    PlayerBrain* brain = PlayerBrain::Existing();
-    if (!brain) {
-        noEnemiesClose = noAllyEnemiesClose = true;
-        return;
+    if (const PlayerBrain* hero = PlayerBrain::Existing()) {
+        const Vec3 center = hero->GetPlayerPosition(0.0f);
+        Fill(enemiesList, detectionRadius, center);
+        Fill(allyValidEnemies, eagleDetectionRadius, center);
+    } else {
+        enemiesList.clear();
+        allyValidEnemies.clear();
     }
-    const Vec3 center = brain->GetPlayerPosition();
+    noEnemiesClose = enemiesList.empty();
+}
+
+void PlayerTeamTargetFinder::Fill(EnemyList& list, float radius, Vec3 center) {
+    overlappedColliders.fill(nullptr);
+    list.clear();
+    const PlayerBrain* hero = PlayerBrain::Existing();
+    const bool heroTrapped = hero && hero->trappedInCircleArea;
+    const int count = PhysicsOf(engine()).OverlapSphere(center, radius, overlappedColliders,
+                                                        LayersMaskHandler::Instance()->EnemyLayer);
+    for (int i = 0; i < count; ++i) {
+        Node* n = overlappedColliders[static_cast<size_t>(i)]->node();
+        if (const auto* marker = n->GetComponent<EnemyDamageCollider>()) {
+            EnemyBrainBase* brain = marker->enemyBrain.get();
+            IEnemyTeamDamagable* damagable = marker->GetDamagable();
+            const bool listed = std::any_of(list.begin(), list.end(), [&](const auto& e) {
+                return damagable && Damagable(e) == damagable;
+            });
+            if (listed) continue;
+            if (!brain) {
+                // A marked target with no brain (a practice dummy) is always in play.
+                if (damagable) list.emplace_back(marker->damagableComponent());
+                continue;
+            }
+            if (!brain->IsAlive() || (heroTrapped && !brain->trappedWithPlayer)) continue;
+            list.emplace_back(brain);
+        } else {
+            for (const auto& c : n->components())
+                if (!c->isDestroyed() && dynamic_cast<IEnemyTeamDamagable*>(c.get())) {
+                    list.emplace_back(c.get());
+                    break;
+                }
+        }
+    }
+}
+
+Node* PlayerTeamTargetFinder::GetRandomEnemy(bool ally) {
+    const EnemyList& list = List(ally);
+    if (list.empty()) return nullptr;
+    const auto pick = static_cast<size_t>(random().Range(0, static_cast<int>(list.size())));
+    IEnemyTeamDamagable* d = Damagable(list[pick]);
+    return d ? d->GetTransform() : nullptr;
+}
+
+EnemyBrainBase* PlayerTeamTargetFinder::GetRandomEnemyBrain(bool ally) {
+    Node* n = GetRandomEnemy(ally);
+    return n ? n->GetComponent<EnemyBrainBase>() : nullptr;
+}
+
+Vec3 PlayerTeamTargetFinder::FirstEntryWithMoreThan(int neighbours, bool& found) {
     const LayerMask mask = LayersMaskHandler::Instance()->EnemyLayer;
-    PhysicsWorld& physics = PhysicsOf(engine());
-    noEnemiesClose = physics.OverlapSphere(center, detectionRadius, overlappedColliders, mask) == 0;
-    noAllyEnemiesClose =
-        physics.OverlapSphere(center, eagleDetectionRadius, overlappedColliders, mask) == 0;
+    for (const Handle<Component>& entry : enemiesList) {
+        IEnemyTeamDamagable* d = Damagable(entry);
+        Node* n = d ? d->GetTransform() : nullptr;
+        if (!n) continue;
+        const int around = PhysicsOf(engine()).OverlapSphere(n->position(), kGroupRadius,
+                                                             overlappedColliders, mask);
+        if (around > neighbours) {
+            found = true;
+            return n->position();
+        }
+    }
+    found = false;
+    return Vec3(0.0f);
+}
+
+Vec3 PlayerTeamTargetFinder::FastGetEnemiesGroupCenter() {
+    const PlayerBrain* hero = PlayerBrain::Existing();
+    if (enemiesList.empty()) return hero ? hero->GetPlayerPosition(10.0f) : Vec3(0.0f);
+    bool found = false;
+    Vec3 spot = FirstEntryWithMoreThan(5, found);
+    if (found) return spot;
+    spot = FirstEntryWithMoreThan(3, found);
+    if (found) return spot;
+    Node* n = GetRandomEnemy(false);
+    return n ? n->position() : Vec3(0.0f);
+}
+
+Vec3 PlayerTeamTargetFinder::GetRandomPositionForBooster() {
+    Node* cam = mainCameraTransform.get();
+    if (!cam)
+        if (Camera* main = Camera::main()) cam = (mainCameraTransform = main->node()).get();
+    if (!cam) return Vec3(0.0f);
+    Vec3 f = cam->forward();
+    f.y = 0.0f;  // on the ground plane, not normalised again
+    cameraAhead = cam->position() + 60.0f * f;
+    randomInSphere = random().InsideUnitSphere();
+    cameraAhead += Vec3(20.0f * randomInSphere.x, 0.0f, 20.0f * randomInSphere.z);
+    return cameraAhead;
 }
 
 }  // namespace gf

@@ -1,11 +1,18 @@
-// The record of enemies around the hero that the hero's own state consults (is any enemy
-// near?). Rebuilt from scratch every frame by a sphere query on the enemy layer around the
-// hero; every collider found there counts, so target dummies work without an enemy brain.
-// The allies' list, random picks and group centres come with the allies.
+// The record of enemies around the hero, rebuilt from scratch every frame: a main list within
+// `detectionRadius` (power-ups, the perk, the strip, the hero's own speed) and an allies' list
+// within `eagleDetectionRadius` (eagle, wolf, ghost). An enemy with several colliders is listed
+// once; dead enemies, enemies taken out of play and, while the hero is trapped in a fight area,
+// enemies of other fights are left out. Other damage targets on enemy colliders (target dummies)
+// are listed as they are.
+//
+// Users that run before this component in a frame read the previous frame's lists.
 #pragma once
 
 #include <array>
+#include <vector>
 
+#include "platform/math/math.h"
+#include "platform/scene/object.h"
 #include "platform/scene/singleton.h"
 
 namespace gf {
@@ -13,6 +20,9 @@ namespace gf {
 template <class T>
 class TypeBuilder;
 class Collider;
+class Component;
+class EnemyBrainBase;
+class IEnemyTeamDamagable;
 
 class PlayerTeamTargetFinder final : public Singleton<PlayerTeamTargetFinder> {
     GF_TYPE(PlayerTeamTargetFinder)
@@ -26,17 +36,44 @@ public:
     float eagleDetectionRadius = 15.0f;
     /// The main list is empty.
     bool noEnemiesClose = true;
-    bool noAllyEnemiesClose = true;
+    /// Scratch values of the last booster point.
+    Vec3 cameraAhead{0.0f};
+    Vec3 randomInSphere{0.0f};
 
     /// The allies' list (`ally`) or the main list is not empty.
-    bool EnemiesAreNearby(bool ally) const { return ally ? !noAllyEnemiesClose : !noEnemiesClose; }
+    bool EnemiesAreNearby(bool ally) const;
+    /// The node of a uniformly chosen entry, or nullptr when the list is empty.
+    Node* GetRandomEnemy(bool ally);
+    /// The enemy brain on GetRandomEnemy's node, or nullptr.
+    EnemyBrainBase* GetRandomEnemyBrain(bool ally);
+    /// A spot in the thickest group of the main list: the first entry with more than five
+    /// enemy colliders within 5 units, else more than three, else a random entry; 10 units
+    /// ahead of the hero when the list is empty. Up to two sphere queries per entry.
+    Vec3 FastGetEnemiesGroupCenter();
+    /// 60 units ahead of the camera on the ground plane, scattered up to 20 units; at the
+    /// camera's height (the booster drop places it from there).
+    Vec3 GetRandomPositionForBooster();
 
+    /// Entries of the main list (`ally` false) or the allies' list.
+    size_t EnemyCount(bool ally) const { return List(ally).size(); }
+
+    void OnInstanceCreated() override;
     void OnFrame() override;
 
     static constexpr int kBufferSize = 50;
+    static constexpr float kGroupRadius = 5.0f;
 
 private:
+    using EnemyList = std::vector<Handle<Component>>;
+    const EnemyList& List(bool ally) const { return ally ? allyValidEnemies : enemiesList; }
+    void Fill(EnemyList& list, float radius, Vec3 center);
+    Vec3 FirstEntryWithMoreThan(int neighbours, bool& found);
+    static IEnemyTeamDamagable* Damagable(const Handle<Component>& entry);
+
     std::array<Collider*, kBufferSize> overlappedColliders{};
+    EnemyList enemiesList;
+    EnemyList allyValidEnemies;
+    Handle<Node> mainCameraTransform;
 };
 
 }  // namespace gf

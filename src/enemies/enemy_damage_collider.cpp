@@ -1,5 +1,6 @@
 #include "enemies/enemy_damage_collider.h"
 
+#include "enemies/enemy_brain_base.h"
 #include "enemies/i_enemy_team_damagable.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/type_builder.h"
@@ -8,7 +9,9 @@
 namespace gf {
 
 void EnemyDamageCollider::Describe(TypeBuilder<EnemyDamageCollider>& t) {
-    t.State("col", &EnemyDamageCollider::col);
+    t.State("col", &EnemyDamageCollider::col)
+        .State("enemyBrain", &EnemyDamageCollider::enemyBrain)
+        .Op("DisableCollider", &EnemyDamageCollider::DisableCollider);
 }
 GF_REGISTER(EnemyDamageCollider)
 
@@ -24,6 +27,10 @@ void EnemyDamageCollider::OnCreated() {
 
 IEnemyTeamDamagable* EnemyDamageCollider::GetDamagable() const {
     return dynamic_cast<IEnemyTeamDamagable*>(damagable_.get());
+}
+
+void EnemyDamageCollider::DisableCollider() {
+    if (Collider* c = col.get()) c->SetEnabled(false);
 }
 
 void EnemyDamageCollider::SetDamagable(Component* damagable) {

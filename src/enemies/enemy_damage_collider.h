@@ -28,8 +28,12 @@ public:
 
     /// What a hit damages; nullptr once its component is gone.
     IEnemyTeamDamagable* GetDamagable() const;
+    /// The component behind GetDamagable, for keeping a handle to it.
+    Component* damagableComponent() const { return damagable_.get(); }
     /// Points the hits at `damagable`, a component (the brain sets itself).
     void SetDamagable(Component* damagable);
+    /// Switches the collider off: a removed enemy is no longer hit or targeted.
+    void DisableCollider();
 
     void OnCreated() override;
 

@@ -1,5 +1,8 @@
 #include "level_flow/ai_manager.h"
 
+#include <algorithm>
+
+#include "enemies/enemy_brain_base.h"
 #include "platform/reflect/type_builder.h"
 
 namespace gf {
@@ -10,5 +13,14 @@ void Ai_Manager::Describe(TypeBuilder<Ai_Manager>& t) {
         .Op("GetEnemiesSlainCount", &Ai_Manager::GetEnemiesSlainCount);
 }
 GF_REGISTER(Ai_Manager)
+
+void Ai_Manager::ReceiveDeathReport(int32_t /*gainedXp*/, float /*ingotDropChance*/,
+                                    EnemyBrainBase* deadEnemy) {
+    if (!deadEnemy) return;
+    const Handle<Node> enemy(deadEnemy->node());
+    if (std::find(deadEnemies.begin(), deadEnemies.end(), enemy) != deadEnemies.end()) return;
+    deadEnemies.push_back(enemy);
+    ++killedEnemiesByPlayer;
+}
 
 }  // namespace gf

@@ -10,12 +10,17 @@ namespace gf {
 
 template <class T>
 class TypeBuilder;
+class EnemyBrainBase;
 
 class Ai_Manager final : public Singleton<Ai_Manager> {
     GF_TYPE(Ai_Manager)
 
 public:
     static void Describe(TypeBuilder<Ai_Manager>& t);
+
+    /// Counts `deadEnemy` once, however often it is reported. The experience arrives through
+    /// the enemy's dots, not here; the ingot drop and the portal join with the level flow.
+    void ReceiveDeathReport(int32_t gainedXp, float ingotDropChance, EnemyBrainBase* deadEnemy);
 
     /// Distinct enemies reported dead.
     int32_t GetEnemiesSlainCount() const { return static_cast<int32_t>(deadEnemies.size()); }

@@ -10,4 +10,8 @@ void XpProgress::Describe(TypeBuilder<XpProgress>& t) {
 }
 GF_REGISTER(XpProgress)
 
+void XpProgress::PlayXpGainedDots(Vec3 /*pos*/, int32_t xpDotCount, float xpDotValue) {
+    if (xpDotCount > 0) totalXpGained += static_cast<float>(xpDotCount) * xpDotValue;
+}
+
 }  // namespace gf

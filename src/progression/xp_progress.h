@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/math/math.h"
 #include "platform/scene/singleton.h"
 
 namespace gf {
@@ -19,6 +20,10 @@ public:
 
     /// Experience credited during the whole level, rounded up.
     int32_t GetTotalXpGained() const { return static_cast<int32_t>(std::ceil(totalXpGained)); }
+
+    /// `xpDotCount` dots worth `xpDotValue` each, released at `pos`. Until the dots fly to the
+    /// bar their experience is credited at once.
+    void PlayXpGainedDots(Vec3 pos, int32_t xpDotCount, float xpDotValue);
 
     float totalXpGained = 0.0f;
 };

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "enemies/mini_enemy_dodge_detection.h"
 #include "framework/game_events.h"
 #include "platform/particles/particle_system.h"
 #include "platform/reflect/type_builder.h"
@@ -54,6 +55,7 @@ void Gun::Shoot(float interval) {
     if (PlayerBrain* brain = PlayerBrain::Existing(); brain && brain->isDead) return;
     ParticleSystem* bullets = bulletParticles.get();
     if (!bullets) return;
+    if (auto* dodge = target->GetComponent<MiniEnemyDodgeDetection>()) dodge->SendDodgeCommand();
     if (GunRecoil* recoil = gunRecoil.get()) recoil->Recoil(interval);
     Node* emitter = bullets->node();
     Vec3 toTarget = target->position() - emitter->position();

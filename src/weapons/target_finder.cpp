@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "enemies/enemy_brain_base.h"
+#include "enemies/enemy_damage_collider.h"
 #include "framework/layers_mask_handler.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -54,9 +56,16 @@ void TargetFinder::ChangeDetectionParameters(WeaponType type) {
 }
 
 bool TargetFinder::IsValid(const Collider* collider) const {
-    // Colliders of enemies that are dead, out of play or outside the hero's fight are refused by
-    // the enemy brain's state; a collider without a brain (a target dummy) is always valid.
-    return collider != nullptr;
+    // A collider without a brain (a target dummy) is always valid.
+    if (!collider) return false;
+    const EnemyBrainBase* brain = nullptr;
+    if (const auto* marker = collider->node()->GetComponent<EnemyDamageCollider>())
+        brain = marker->enemyBrain.get();
+    if (!brain) brain = collider->node()->GetComponent<EnemyBrainBase>();
+    if (!brain) return true;
+    if (!brain->IsAlive()) return false;
+    const PlayerBrain* hero = PlayerBrain::Existing();
+    return !(hero && hero->trappedInCircleArea && !brain->trappedWithPlayer);
 }
 
 void TargetFinder::OnFrame() {

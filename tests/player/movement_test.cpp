@@ -8,6 +8,7 @@
 #include "platform/physics/collider_kinds.h"
 #include "platform/widgets/joystick.h"
 #include "weapons/player_target_data.h"
+#include "weapons/target_dummy.h"
 
 namespace gf {
 namespace {
@@ -62,6 +63,7 @@ TEST_F(Movement, HalfDeflectionRunsAtTheComposedSpeed) {
     EXPECT_NEAR(RunFor(Vec2(0, 0.5f), 1.0f), 3.25f, 0.06f);
     // An enemy near: 2.5 u/s.
     Node* dummy = Box("Dummy", "Enemy", body->position() + Vec3(0, 1, 2), Vec3(0.5f));
+    dummy->AddComponent<TargetDummy>();
     hero.f.Frames(1);
     ASSERT_TRUE(nearby->EnemiesAreNearby(false));
     stick->SetScriptedAxes(Vec2(0.5f, 0));  // sideways: the dummy stays near

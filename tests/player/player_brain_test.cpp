@@ -4,6 +4,7 @@
 #include "framework/game_events.h"
 #include "hero_fixture.h"
 #include "platform/physics/collider_kinds.h"
+#include "weapons/target_dummy.h"
 
 namespace gf {
 namespace {
@@ -101,6 +102,7 @@ TEST_F(Brain, MoveSpeedIsFasterWithNoEnemyNearAndAfterASlam) {
     dummy->layer = hero.f.engine().layers().NameToLayer("Enemy");
     dummy->SetPosition(Vec3(3, 0, 0));
     dummy->AddComponent<SphereCollider>();
+    dummy->AddComponent<TargetDummy>();
     hero.f.Frames(1);
     EXPECT_TRUE(finder->EnemiesAreNearby(false));
     EXPECT_FLOAT_EQ(hero.brain->GetMoveSpeed(), base);

@@ -1,0 +1,230 @@
+#include "enemies/enemy_brain_base.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/sound_manager.h"
+#include "enemies/enemy_damage_collider.h"
+#include "enemies/enemy_data.h"
+#include "enemies/enemy_health_visuals.h"
+#include "framework/game_events.h"
+#include "level_flow/ai_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/random/random.h"
+#include "platform/reflect/type_builder.h"
+#include "platform/scene/node.h"
+#include "platform/time/time.h"
+#include "player/player_brain.h"
+#include "progression/xp_progress.h"
+#include "vfx/global_vfx_manager.h"
+
+namespace gf {
+
+void EnemyBrainBase::Describe(TypeBuilder<EnemyBrainBase>& t) {
+    t.Field("enemyData", &EnemyBrainBase::enemyData)
+        .Field("attackType", &EnemyBrainBase::attackType)
+        .Field("trappedWithPlayer", &EnemyBrainBase::trappedWithPlayer)
+        .State("enemyState", &EnemyBrainBase::enemyState)
+        .State("performingSpecialAnim", &EnemyBrainBase::performingSpecialAnim)
+        .State("lastPushDirection", &EnemyBrainBase::lastPushDirection)
+        .State("health", &EnemyBrainBase::health_)
+        .State("detectionRadius", &EnemyBrainBase::detectionRadius_)
+        .State("distanceToHit", &EnemyBrainBase::distanceToHit_)
+        .State("stopped", &EnemyBrainBase::stopped_)
+        .State("removed", &EnemyBrainBase::removed_)
+        .Signal("OnStateChange", &EnemyBrainBase::OnStateChange)
+        .Op("ChangeState", &EnemyBrainBase::ChangeState)
+        .Op("TakeDamage", &EnemyBrainBase::TakeDamage)
+        .Op("DistanceToPlayer", &EnemyBrainBase::DistanceToPlayer)
+        .Op("DamagePlayer", &EnemyBrainBase::DamagePlayer)
+        .Op("PhysicalThrow", &EnemyBrainBase::PhysicalThrow)
+        .Op("SuckIntoBlackHole", &EnemyBrainBase::SuckIntoBlackHole)
+        .Op("IsAlive", &EnemyBrainBase::IsAlive)
+        .Op("ForceAttackPlayer", &EnemyBrainBase::ForceAttackPlayer)
+        .Op("GetPushedAway", &EnemyBrainBase::GetPushedAway);
+}
+GF_REGISTER(EnemyBrainBase)
+
+void EnemyBrainBase::OnCreated() {
+    // A whole number of degrees, so that a wave never starts out facing one way.
+    Vec3 euler = ToEulerDegrees(node()->rotation());
+    euler.y = static_cast<float>(random().Range(-360, 360));
+    node()->SetRotation(EulerDegrees(euler));
+}
+
+void EnemyBrainBase::OnFirstEnabled() {
+    Start();
+}
+
+void EnemyBrainBase::Start() {
+    rb = node()->GetComponent<Rigidbody>();
+    playerBrain = PlayerBrain::Existing();
+    if (enemyData) {
+        health_ = enemyData->health;
+        detectionRadius_ = enemyData->playerDetectionRadius;
+        distanceToHit_ = enemyData->agentStoppingDistance;
+    }
+
+    healthVisuals = node()->GetComponent<EnemyHealthVisuals>();
+    if (EnemyHealthVisuals* visuals = healthVisuals.get()) {
+        const GlobalVfxManager* vfx = GlobalVfxManager::Existing();
+        if (vfx) visuals->FixHealthCanvasRotation(vfx->GetCameraPlannedForward());
+    }
+
+    std::vector<Collider*> colliders;
+    node()->GetComponentsInChildren(colliders);
+    for (Collider* col : colliders) {
+        auto* marker = col->node()->GetComponent<EnemyDamageCollider>();
+        if (!marker) marker = col->node()->AddComponent<EnemyDamageCollider>();
+        marker->enemyBrain = this;
+        marker->SetDamagable(this);
+    }
+    std::vector<EnemyDamageCollider*> markers;
+    node()->GetComponentsInChildren(markers, /*includeInactive=*/true);
+    damageColliders.assign(markers.begin(), markers.end());
+
+    if (GameEvents* events = GameEvents::Existing()) {
+        events->OnPlayerLost.AddListener(this, [this] { StopOnPlayerDeath(); });
+        events->OnPlayerRevived.AddListener(this, [this] { StartOnPlayerRevived(); });
+    }
+    if (PlayerBrain* player = playerBrain.get())
+        player->onTrappedInAreaEvent.AddListener(this, [this](bool t) { OnPlayerTrapped(t); });
+}
+
+bool EnemyBrainBase::Held() const {
+    if (stopped_) return true;
+    const PlayerBrain* player = playerBrain.get();
+    return player && player->trappedInCircleArea && !trappedWithPlayer;
+}
+
+void EnemyBrainBase::ChangeState(EnemyState state) {
+    if (!node()->activeInHierarchy()) return;
+    if (enemyState == EnemyState::Dead || enemyState == EnemyState::Special || removed_) return;
+
+    const bool terminal = state == EnemyState::Dead || state == EnemyState::Special;
+    if (terminal) RunRemovalSteps(state);
+
+    // A removed enemy stays removed even while held: storing Idle would let a second fatal
+    // hit pay its experience again.
+    const EnemyState delivered = !terminal && Held() ? EnemyState::Idle : state;
+    OnStateChange.Raise(delivered);
+    enemyState = delivered;
+}
+
+void EnemyBrainBase::RunRemovalSteps(EnemyState state) {
+    removed_ = true;
+    EnemyHealthVisuals* visuals = healthVisuals.get();
+    if (visuals) visuals->DisableHealthBar();
+    for (const Handle<EnemyDamageCollider>& marker : damageColliders)
+        if (EnemyDamageCollider* m = marker.get()) m->DisableCollider();
+
+    const int32_t xp = enemyData ? enemyData->xp : 0;
+    if (XpProgress* bar = XpProgress::Existing())
+        bar->PlayXpGainedDots(node()->position() + Vec3(0.0f, kXpDotHeight, 0.0f), kXpDotCount,
+                              static_cast<float>(xp / kXpDotCount));
+    if (Ai_Manager* manager = Ai_Manager::Existing())
+        manager->ReceiveDeathReport(xp, enemyData ? enemyData->ingotDropChange : 0.0f, this);
+
+    if (state != EnemyState::Dead) return;
+    if (SoundManager* sounds = SoundManager::Existing()) sounds->PlayEnemyDeathSfx();
+    if (visuals) visuals->Explode(enemyData ? enemyData->size : 1);
+}
+
+void EnemyBrainBase::TakeDamage(float damage) {
+    const PlayerBrain* player = playerBrain.get();
+    if (player && player->trappedInCircleArea && !trappedWithPlayer) return;  // another fight
+    health_ -= damage;
+    if (EnemyHealthVisuals* visuals = healthVisuals.get())
+        visuals->OnDamageTaken(enemyData ? enemyData->health : 0.0f, health_);
+    if (health_ <= 0.0f) ChangeState(EnemyState::Dead);
+}
+
+float EnemyBrainBase::DistanceToPlayer() {
+    const PlayerBrain* player = playerBrain.get();
+    if (!player) return INFINITY;
+    const Vec3 p = player->GetPlayerPosition(0.0f);
+    const Vec3 e = node()->position();
+    target_ = Vec2(p.x, p.z);
+    position_ = Vec2(e.x, e.z);
+    return glm::length(target_ - position_);
+}
+
+void EnemyBrainBase::DamagePlayer() {
+    PlayerBrain* player = playerBrain.get();
+    if (!player || !enemyData) return;
+    player->TakeDamage(enemyData->damagePower,
+                       node()->position() - player->GetPlayerPosition(0.0f));
+}
+
+void EnemyBrainBase::PhysicalThrow(Vec3 hitDir, float hitForce) {
+    Rigidbody* body = rb.get();
+    if (!body) return;
+    body->isKinematic = false;
+    body->AddForce(hitDir * hitForce, ForceMode::Impulse);
+}
+
+bool EnemyBrainBase::IsAlive() const {
+    return enemyState != EnemyState::Dead && enemyState != EnemyState::Special;
+}
+
+void EnemyBrainBase::ForceAttackPlayer() {
+    detectionRadius_ *= 3.0f;
+    const PlayerBrain* player = playerBrain.get();
+    if (player && player->shieldIsActive) distanceToHit_ += 2.0f;
+}
+
+void EnemyBrainBase::GetPushedAway(Vec3 pushDirection, float damage) {
+    if (!node()->activeInHierarchy()) return;
+    lastPushDirection = pushDirection;
+    ChangeState(EnemyState::Pushed);
+    StartRoutine(TakeDamageWithDelay(damage));
+}
+
+Routine EnemyBrainBase::TakeDamageWithDelay(float damage) {
+    co_await WaitSeconds{kDamageDelay};
+    TakeDamage(damage);
+}
+
+void EnemyBrainBase::SuckIntoBlackHole(Vec3 blackHoleCenter) {
+    if (!IsAlive() || !node()->activeInHierarchy()) return;
+    ChangeState(EnemyState::Special);
+    StartRoutine(BlackHolePull(blackHoleCenter));
+}
+
+Routine EnemyBrainBase::BlackHolePull(Vec3 center) {
+    Node* self = node();
+    const Vec3 startScale = self->localScale();
+    float t = 0.0f;
+    while (t <= 1.0f) {
+        const float dt = time().deltaTime;
+        // Swirl about the vertical axis through the centre while closing in.
+        const Quat spin = glm::angleAxis(glm::radians(60.0f * dt), Vec3(0, 1, 0));
+        Vec3 p = center + spin * (self->position() - center);
+        const Vec3 toCenter = center - p;
+        const float step = 10.0f * dt;
+        const float dist = glm::length(toCenter);
+        p = dist <= step ? center : p + toCenter / dist * step;
+        self->SetPositionAndRotation(p, spin * self->rotation());
+        self->SetLocalScale(glm::mix(startScale, Vec3(0.0f), std::clamp(t, 0.0f, 1.0f)));
+        t += 1.5f * dt;
+        co_await NextFrame{};
+    }
+    self->SetActive(false);
+}
+
+void EnemyBrainBase::StopOnPlayerDeath() {
+    ChangeState(EnemyState::Idle);
+    stopped_ = true;
+}
+
+void EnemyBrainBase::StartOnPlayerRevived() {
+    stopped_ = false;
+}
+
+void EnemyBrainBase::OnPlayerTrapped(bool trapped) {
+    if (!trapped) return;
+    if (enemyState != EnemyState::Idle && IsAlive()) trappedWithPlayer = true;
+}
+
+}  // namespace gf

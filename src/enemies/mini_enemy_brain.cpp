@@ -1,0 +1,63 @@
+#include "enemies/mini_enemy_brain.h"
+
+#include "platform/reflect/type_builder.h"
+#include "player/player_brain.h"
+
+namespace gf {
+
+void GroundedEnemyBrain::Describe(TypeBuilder<GroundedEnemyBrain>& t) {
+    t.Inherit<EnemyBrainBase>().Op("OnPlayerShieldStateChanged",
+                                   &GroundedEnemyBrain::OnPlayerShieldStateChanged);
+}
+GF_REGISTER(GroundedEnemyBrain)
+
+void MiniEnemyBrain::Describe(TypeBuilder<MiniEnemyBrain>& t) {
+    t.Inherit<GroundedEnemyBrain>();
+}
+GF_REGISTER(MiniEnemyBrain)
+
+void TankEnemyBrain::Describe(TypeBuilder<TankEnemyBrain>& t) {
+    t.Inherit<GroundedEnemyBrain>();
+}
+GF_REGISTER(TankEnemyBrain)
+
+void GroundedEnemyBrain::Start() {
+    EnemyBrainBase::Start();
+    if (PlayerBrain* player = playerBrain.get())
+        player->onShieldActivatedEvent.AddListener(
+            this, [this](bool active) { OnPlayerShieldStateChanged(active); });
+}
+
+void GroundedEnemyBrain::OnPlayerShieldStateChanged(bool activeShield) {
+    // Two "on" reports without an "off" between them must not push the reach out twice.
+    if (activeShield == shieldReachApplied_) return;
+    shieldReachApplied_ = activeShield;
+    distanceToHit_ += activeShield ? kShieldReach : -kShieldReach;
+}
+
+void GroundedEnemyBrain::OnFrame() {
+    MakeDecision();
+}
+
+void GroundedEnemyBrain::MakeDecision() {
+    switch (enemyState) {
+        case EnemyState::Move:
+            CheckTheAttackCondition();
+            break;
+        case EnemyState::Idle:
+            CheckMovementActivationCondition();
+            break;
+        default:
+            break;
+    }
+}
+
+void GroundedEnemyBrain::CheckTheAttackCondition() {
+    if (DistanceToPlayer() < distanceToHit_) ChangeState(EnemyState::Attack);
+}
+
+void GroundedEnemyBrain::CheckMovementActivationCondition() {
+    if (DistanceToPlayer() < detectionRadius_) ChangeState(EnemyState::Move);
+}
+
+}  // namespace gf
