@@ -52,13 +52,6 @@ void SoundManager::OnInstanceCreated() {
             mixer->SetMixer(MixerController::SoundType::effect, h.get());
         mixer->SetMixer(MixerController::SoundType::effect, playerShootSound.get());
     }
-    for (std::string_view required : kRequiredNames) {
-        const bool present = std::any_of(soundsArray.begin(), soundsArray.end(),
-                                         [&](const Sounds& s) { return s.name == required; });
-        if (!present)
-            log::Error("SoundManager on \"{}\": no sound named \"{}\" in soundsArray",
-                       node()->Path(), required);
-    }
 }
 
 void SoundManager::OnFirstEnabled() {

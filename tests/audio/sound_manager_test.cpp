@@ -213,18 +213,6 @@ TEST(SoundManager, AnUnknownNameIsAContentFaultThatPlaysNothing) {
     EXPECT_EQ(s.Voices(), before);
     ASSERT_FALSE(log::RecentErrors().empty());
     EXPECT_NE(log::RecentErrors().back().find("NoSuchSound"), std::string::npos);
-
-    // A manager whose content lacks a name the game asks for says so when it is created.
-    log::ClearCaptured();
-    test::SceneFixture f;
-    Node* node = f.Spawn("Sounds");
-    node->SetActive(false);
-    node->AddComponent<SoundManager>()->soundsArray.push_back(Entry("Slam", "Slam"));
-    node->SetActive(true);
-    bool named = false;
-    for (const std::string& line : log::RecentErrors())
-        named = named || line.find("\"Wisp\"") != std::string::npos;
-    EXPECT_TRUE(named);
 }
 
 TEST(MixerController, TheMasterFollowsTheSoundSettingFromTheFirstFrame) {
