@@ -220,6 +220,27 @@ def effects_scene():
     return {"nodes": [camera, sun, ground, {"template": "framework/effects"}, showcase]}
 
 
+def hero_effects_scene():
+    """The hero standing still while the showcase switches his own effects through his brain."""
+    ground = {"name": "Ground", "scale": [8, 1, 8],
+              "components": [{"type": "MeshRenderer", "mesh": "Plane",
+                              "material": "materials/Ground"},
+                             {"type": "BoxCollider", "center": [0, -0.5, 0], "size": [10, 1, 10]}],
+              "layer": "Ground"}
+    camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 5.2, -6.2],
+              "rotation": [33, 0, 0],
+              "components": [{"type": "Camera", "fieldOfView": 60,
+                              "backgroundColor": [0.55, 0.78, 0.96, 1]}]}
+    sun = {"name": "Sun", "rotation": [50, -35, 0],
+           "components": [{"type": "DirectionalLight", "intensity": 0.62, "shadowStrength": 0.6,
+                           "shadowDistance": 22}]}
+    showcase = {"name": "Showcase",
+                "components": [{"type": "VfxShowcase", "heroEffects": True, "delay": 0.6,
+                                "interval": 1.6}]}
+    return {"nodes": [camera, sun, ground, {"template": "framework/effects"},
+                      {"template": "player/hero", "rotation": [0, 180, 0]}, showcase]}
+
+
 def write(path, data):
     with open(os.path.join(ROOT, path), "w") as f:
         json.dump(data, f, indent=1)
@@ -229,3 +250,4 @@ def write(path, data):
 if __name__ == "__main__":
     write("templates/framework/effects.json", effects_template())
     write("scenes/dev/effects.json", effects_scene())
+    write("scenes/dev/hero_effects.json", hero_effects_scene())

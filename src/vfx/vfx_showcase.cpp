@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/reflect/type_builder.h"
+#include "player/player_brain.h"
 #include "vfx/global_vfx_manager.h"
 
 namespace gf {
@@ -13,6 +14,7 @@ void VfxShowcase::Describe(TypeBuilder<VfxShowcase>& t) {
         .Field("columns", &VfxShowcase::columns)
         .Field("delay", &VfxShowcase::delay)
         .Field("interval", &VfxShowcase::interval)
+        .Field("heroEffects", &VfxShowcase::heroEffects)
         .State("rounds", &VfxShowcase::rounds)
         .Op("PlayAll", &VfxShowcase::PlayAll);
 }
@@ -36,10 +38,29 @@ Vec3 VfxShowcase::Cell(int index) const {
            Vec3(static_cast<float>(index % cols), 0.0f, static_cast<float>(index / cols)) * spacing;
 }
 
+void VfxShowcase::PlayHeroEffects() {
+    PlayerBrain* brain = PlayerBrain::Existing();
+    if (!brain) return;
+    const Vec3 at = brain->GetPlayerPosition();
+    if (rounds % 2 == 1) {
+        brain->ActivateBooster(BoosterType::Damage);
+        brain->StunPlayer(at);  // from where he stands: stunned without being thrown
+    } else {
+        brain->ActivateBooster(BoosterType::AttackSpeed);
+        brain->ActivateBooster(BoosterType::Health);
+        brain->AccelerateAfterSlam();
+    }
+    brain->TakeDamage(0.0f, Vec3(1.0f, 0.0f, 0.0f));
+}
+
 void VfxShowcase::PlayAll() {
+    ++rounds;
+    if (heroEffects) {
+        PlayHeroEffects();
+        return;
+    }
     GlobalVfxManager* vfx = GlobalVfxManager::Existing();
     if (!vfx) return;
-    ++rounds;
     const Vec3 up(0.0f, 1.0f, 0.0f);
     const Quat towardCamera = LookRotation(Vec3(0.0f, 0.3f, -1.0f));
     int i = 0;

@@ -25,6 +25,10 @@ public:
     /// Seconds of game time before the first round and between rounds.
     float delay = 0.9f;
     float interval = 1.5f;
+    /// Also switch the hero's own effects through his brain, in turn: the damage booster with a
+    /// stun in odd rounds, the attack-speed booster with a heal and a slam's speed-up in even
+    /// ones, and a hit from the right in every round.
+    bool heroEffects = false;
     /// Rounds played so far.
     int rounds = 0;
 
@@ -37,6 +41,7 @@ public:
 
 private:
     Routine Loop();
+    void PlayHeroEffects();
 };
 
 }  // namespace gf
