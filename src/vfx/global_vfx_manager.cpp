@@ -99,7 +99,12 @@ Routine GlobalVfxManager::Begin() {
         events->OnFiveSecondsPassed.AddListener(this, [this] { canGenerateImpulse = true; });
     // The character setup hands over the whirl effect in its own first step.
     co_await NextFrame{};
-    // An XP bar that had no place on the screen while the level was built has one now.
+    // A camera or an XP bar that was not ready while the level was built is now.
+    if (!mainCamera) {
+        Camera* cam = Camera::main();
+        mainCamera = cam;
+        cameraTransform = cam ? cam->node() : nullptr;
+    }
     if (!xpPointPlaced_) xpPointPlaced_ = PlaceXpWorldPoint();
     ParticleSystem* whirl = whirlVfx.get();
     Node* parent = whirl ? whirl->node()->parent() : nullptr;

@@ -268,3 +268,26 @@ TEST(GlobalVfxManager, TheXpPointKeepsItsScreenPlaceAndTheIngotPointFollowsItsWi
 
 }  // namespace
 }  // namespace gf
+
+namespace gf {
+namespace {
+
+TEST(GlobalVfxManager, AManagerBuiltBeforeTheCameraTakesItInTheFirstFrame) {
+    test::SceneFixture f;
+    Node* effects = f.Spawn("Effects");
+    auto* vfx = effects->AddComponent<GlobalVfxManager>();
+    EXPECT_FALSE(vfx->mainCamera);
+    Node* cam = f.Spawn("Main Camera");
+    cam->SetPosition(Vec3(0, 8, -6));
+    auto* camera = cam->AddComponent<Camera>();
+    f.Frames(2);
+    EXPECT_EQ(vfx->GetMainCamera(), camera);
+    EXPECT_EQ(vfx->cameraTransform.get(), cam);
+    ASSERT_TRUE(vfx->xpWorldPoint);
+    EXPECT_EQ(vfx->xpWorldPoint->parent(), cam);
+    EXPECT_NEAR(glm::length(vfx->GetUpScreenXpPosition() - cam->position()),
+                vfx->distanceFromScreen, 1e-3f);
+}
+
+}  // namespace
+}  // namespace gf
