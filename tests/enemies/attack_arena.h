@@ -136,6 +136,7 @@ public:
         s->radius = radius;
         s->isTrigger = !solid;
         auto* shield = n->AddComponent<PU_DamageReturn_Shield>();
+        shield->damageAbsorbScaleCurve = Curve({{0.0f, 1.0f}, {0.5f, 1.15f}, {1.0f, 1.0f}});
         shield->Init(Vec3(1.0f), hits);
         shield->target.reset();  // stays where it is put
         n->SetLocalScale(Vec3(1.0f));
