@@ -38,7 +38,9 @@ IEnemyTeamDamagable* PlayerTeamTargetFinder::Damagable(const Handle<Component>& 
     return dynamic_cast<IEnemyTeamDamagable*>(entry.get());
 }
 
-bool PlayerTeamTargetFinder::EnemiesAreNearby(bool ally) const { return !List(ally).empty(); }
+bool PlayerTeamTargetFinder::EnemiesAreNearby(bool ally) const {
+    return !List(ally).empty();
+}
 
 void PlayerTeamTargetFinder::OnFrame() {
     if (const PlayerBrain* hero = PlayerBrain::Existing()) {

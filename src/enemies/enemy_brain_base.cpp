@@ -53,7 +53,9 @@ void EnemyBrainBase::OnCreated() {
     node()->SetRotation(EulerDegrees(euler));
 }
 
-void EnemyBrainBase::OnFirstEnabled() { Start(); }
+void EnemyBrainBase::OnFirstEnabled() {
+    Start();
+}
 
 void EnemyBrainBase::Start() {
     rb = node()->GetComponent<Rigidbody>();
@@ -216,7 +218,9 @@ void EnemyBrainBase::StopOnPlayerDeath() {
     stopped_ = true;
 }
 
-void EnemyBrainBase::StartOnPlayerRevived() { stopped_ = false; }
+void EnemyBrainBase::StartOnPlayerRevived() {
+    stopped_ = false;
+}
 
 void EnemyBrainBase::OnPlayerTrapped(bool trapped) {
     if (!trapped) return;

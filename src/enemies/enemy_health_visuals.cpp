@@ -48,13 +48,16 @@ void EnemyHealthVisuals::OnFrame() {
         canvas->SetRotation(LookRotation(canvasForwardVector));
 }
 
-void EnemyHealthVisuals::FixHealthCanvasRotation(Vec3 forward) { canvasForwardVector = forward; }
+void EnemyHealthVisuals::FixHealthCanvasRotation(Vec3 forward) {
+    canvasForwardVector = forward;
+}
 
 void EnemyHealthVisuals::OnDamageTaken(float fullHealth, float currentHealth) {
     StopRoutine(damageRoutine);
     StopRoutine(damageColorRoutine);
     if (!node()->activeInHierarchy()) return;
-    const float target = fullHealth == 0.0f ? 0.0f : std::clamp(currentHealth / fullHealth, 0.0f, 1.0f);
+    const float target =
+        fullHealth == 0.0f ? 0.0f : std::clamp(currentHealth / fullHealth, 0.0f, 1.0f);
     damageRoutine = StartRoutine(BarRoutine(target));
     damageColorRoutine = StartRoutine(DamageColorRoutine());
 }

@@ -15,14 +15,23 @@ void FlyingEnemyBrain::Describe(TypeBuilder<FlyingEnemyBrain>& t) {
 }
 GF_REGISTER(FlyingEnemyBrain)
 
-void FlyingEnemyBrain::OnFrame() { MakeDecision(); }
+void FlyingEnemyBrain::OnFrame() {
+    MakeDecision();
+}
 
 void FlyingEnemyBrain::MakeDecision() {
     switch (enemyState) {
-        case EnemyState::Idle: CheckMovementActivationCondition(); break;
-        case EnemyState::Move: CheckTheAttackCondition(); break;
-        case EnemyState::Attack: LookAtEnemy(); break;
-        default: break;
+        case EnemyState::Idle:
+            CheckMovementActivationCondition();
+            break;
+        case EnemyState::Move:
+            CheckTheAttackCondition();
+            break;
+        case EnemyState::Attack:
+            LookAtEnemy();
+            break;
+        default:
+            break;
     }
 }
 
@@ -36,12 +45,15 @@ void FlyingEnemyBrain::CheckTheAttackCondition() {
     float limit = 0.0f;
     EnemyState attack = EnemyState::Attack;
     switch (attackType) {
-        case EnemyAttackType::SingleFlying: limit = kSingleShotSeconds; break;
+        case EnemyAttackType::SingleFlying:
+            limit = kSingleShotSeconds;
+            break;
         case EnemyAttackType::TripleFlying:
             limit = kTripleShotSeconds;
             attack = EnemyState::TripeAttack;
             break;
-        default: return;
+        default:
+            return;
     }
     if (attackTimer > limit) {
         attackTimer = 0.0f;

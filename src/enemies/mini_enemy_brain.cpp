@@ -11,10 +11,14 @@ void GroundedEnemyBrain::Describe(TypeBuilder<GroundedEnemyBrain>& t) {
 }
 GF_REGISTER(GroundedEnemyBrain)
 
-void MiniEnemyBrain::Describe(TypeBuilder<MiniEnemyBrain>& t) { t.Inherit<GroundedEnemyBrain>(); }
+void MiniEnemyBrain::Describe(TypeBuilder<MiniEnemyBrain>& t) {
+    t.Inherit<GroundedEnemyBrain>();
+}
 GF_REGISTER(MiniEnemyBrain)
 
-void TankEnemyBrain::Describe(TypeBuilder<TankEnemyBrain>& t) { t.Inherit<GroundedEnemyBrain>(); }
+void TankEnemyBrain::Describe(TypeBuilder<TankEnemyBrain>& t) {
+    t.Inherit<GroundedEnemyBrain>();
+}
 GF_REGISTER(TankEnemyBrain)
 
 void GroundedEnemyBrain::Start() {
@@ -31,13 +35,20 @@ void GroundedEnemyBrain::OnPlayerShieldStateChanged(bool activeShield) {
     distanceToHit_ += activeShield ? kShieldReach : -kShieldReach;
 }
 
-void GroundedEnemyBrain::OnFrame() { MakeDecision(); }
+void GroundedEnemyBrain::OnFrame() {
+    MakeDecision();
+}
 
 void GroundedEnemyBrain::MakeDecision() {
     switch (enemyState) {
-        case EnemyState::Move: CheckTheAttackCondition(); break;
-        case EnemyState::Idle: CheckMovementActivationCondition(); break;
-        default: break;
+        case EnemyState::Move:
+            CheckTheAttackCondition();
+            break;
+        case EnemyState::Idle:
+            CheckMovementActivationCondition();
+            break;
+        default:
+            break;
     }
 }
 

@@ -35,14 +35,18 @@ void GlobalVfxManager::PlayEnemyDeathVfx(Vec3 pos, float size) {
     PlaceAndPlay(vfx, pos + Vec3(0.0f, 1.0f, 0.0f));
 }
 
-void GlobalVfxManager::PlayStunHitVfx(Vec3 pos) { PlaceAndPlay(stunHitVfx.get(), pos); }
+void GlobalVfxManager::PlayStunHitVfx(Vec3 pos) {
+    PlaceAndPlay(stunHitVfx.get(), pos);
+}
 void GlobalVfxManager::PlayFlyingEnemySingleHitVfx(Vec3 pos) {
     PlaceAndPlay(singleFlyingEnemyHitVfx.get(), pos);
 }
 void GlobalVfxManager::PlayFlyingEnemyTripleHitVfx(Vec3 pos) {
     PlaceAndPlay(tripleEnemySingleHitVfx.get(), pos);
 }
-void GlobalVfxManager::PlayWarlockBatHitVfx(Vec3 pos) { PlaceAndPlay(warlockBatHitVfx.get(), pos); }
+void GlobalVfxManager::PlayWarlockBatHitVfx(Vec3 pos) {
+    PlaceAndPlay(warlockBatHitVfx.get(), pos);
+}
 
 Vec3 GlobalVfxManager::GetCameraPlannedForward() const {
     const Camera* cam = Camera::main();

@@ -1,0 +1,104 @@
+// A hero and enemies as the fight areas build them: each enemy on the "Enemy" layer with its
+// brain, data, collider, body and health visuals (a world canvas → frame → fill image), and
+// the managers its removal reports to. The hero is a bare brain whose node stands for him.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/sound_manager.h"
+#include "enemies/enemy_brain_base.h"
+#include "enemies/enemy_data.h"
+#include "enemies/enemy_health_visuals.h"
+#include "framework/game_events.h"
+#include "level_flow/ai_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/particles/particle_system.h"
+#include "platform/physics/collider_kinds.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/world_canvas.h"
+#include "player/player_brain.h"
+#include "progression/xp_progress.h"
+#include "scene_fixture.h"
+#include "vfx/global_vfx_manager.h"
+
+namespace gf::test {
+
+struct BrainFixture {
+    SceneFixture f;
+    PlayerBrain* hero = nullptr;
+    GameEvents* events = nullptr;
+    Ai_Manager* manager = nullptr;
+    XpProgress* xp = nullptr;
+    SoundManager* sounds = nullptr;
+    GlobalVfxManager* vfx = nullptr;
+    EnemyData data;
+    Material material;
+
+    BrainFixture() {
+        data.health = 30.0f;
+        data.xp = 10;
+        data.size = 2;
+        data.playerDetectionRadius = 8.0f;
+        data.agentStoppingDistance = 1.5f;
+        data.damagePower = 7.0f;
+        material.color = Color(0.9f, 0.9f, 0.8f, 1.0f);
+        // A level opens frozen; these stories play inside a running round.
+        events = f.Spawn("Events")->AddComponent<GameEvents>();
+        f.time().timeScale = 1.0f;
+        hero = f.Spawn("Hero")->AddComponent<PlayerBrain>();
+        hero->currentHealth = 100.0f;
+        manager = f.Spawn("Ai")->AddComponent<Ai_Manager>();
+        xp = f.Spawn("Xp")->AddComponent<XpProgress>();
+        Node* audio = f.Spawn("Sounds");
+        sounds = audio->AddComponent<SoundManager>();
+        for (const char* clip : {"EnemyDeath1", "EnemyDeath2"}) {
+            auto* src = f.Spawn(clip, audio)->AddComponent<AudioSource>();
+            src->clip = clip;
+            sounds->enemyDeathSoundsArray.emplace_back(src);
+        }
+        Node* effects = f.Spawn("Effects");
+        vfx = effects->AddComponent<GlobalVfxManager>();
+        auto* burst = f.Spawn("DeathBurst", effects)->AddComponent<ParticleSystem>();
+        burst->main.playOnAwake = false;
+        burst->main.looping = false;
+        vfx->enemiesDeathVfx = burst;
+    }
+
+    /// An enemy with brain type T at `pos`; its first-enabled set-up runs on the next frame.
+    template <class T>
+    T* Enemy(Vec3 pos, std::string name = "Enemy") {
+        Node* n = f.Spawn(std::move(name));
+        n->SetActive(false);
+        n->layer = f.engine().layers().NameToLayer("Enemy");
+        n->SetPosition(pos);
+        auto* body = n->AddComponent<Rigidbody>();
+        body->isKinematic = true;
+        n->AddComponent<SphereCollider>()->radius = 0.5f;
+        auto* renderer = n->AddComponent<MeshRenderer>();
+        renderer->material = &material;
+        Node* canvas = f.Spawn("HealthCanvas", n);
+        canvas->AddComponent<WorldCanvas>();
+        Node* frame = f.Spawn("Frame", canvas);
+        frame->AddComponent<Image>();
+        auto* fill = f.Spawn("Fill", frame)->AddComponent<Image>();
+        auto* visuals = n->AddComponent<EnemyHealthVisuals>();
+        visuals->enemyRenderer = renderer;
+        visuals->healthBarImg = fill;
+        auto* brain = n->AddComponent<T>();
+        brain->enemyData = &data;
+        n->SetActive(true);
+        return brain;
+    }
+
+    static Image* Bar(EnemyBrainBase* e) { return e->healthVisuals->healthBarImg.get(); }
+
+    void Frames(int n) { f.Frames(n); }
+    void Simulate(float s) { f.Simulate(s); }
+};
+
+}  // namespace gf::test
