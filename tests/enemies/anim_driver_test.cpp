@@ -73,6 +73,30 @@ TEST(EnemyAnimDriver, APushedEnemyHoldsItsPoseAndResumesOnTheNextState) {
     }
 }
 
+TEST(EnemyAnimDriver, AKnockedBackMiniHoldsItsPoseInTheAirAndRunsOnWhenItLands) {
+    test::AttackArena a;
+    a.WalkableGround();
+    a.data.agentMoveSpeed = 3.0f;
+    a.hero->SetPosition(Vec3(0, 0, 10));  // seen, and out of reach for the whole story
+    test::Mini mini = a.MakeMini(Vec3(0.0f), Vec3(0, 0, 1), /*walking=*/true);
+    Node* arm = mini.root->FindRelative("Body/ArmR");
+    a.f.Simulate(0.3f);
+    ASSERT_EQ(mini.brain->enemyState, EnemyState::Move);
+
+    mini.brain->GetPushedAway(Vec3(1, 0, 0), 0.0f);
+    a.f.Frames(1);
+    const Quat held = arm->localRotation();
+    a.f.Simulate(0.3f);
+    EXPECT_EQ(mini.brain->enemyState, EnemyState::Pushed) << "still in the air";
+    EXPECT_LT(Angle(arm->localRotation(), held), 0.01f);
+    a.f.Simulate(0.4f);  // the arc lasts half a second
+    EXPECT_EQ(mini.brain->enemyState, EnemyState::Move);
+    EXPECT_EQ(mini.anim->speed, 1.0f);
+    EXPECT_FALSE(mini.brain->performingSpecialAnim);
+    EXPECT_EQ(mini.anim->currentStateName(), "RunFWD");
+    EXPECT_GT(Angle(arm->localRotation(), held), 1.0f);
+}
+
 TEST(EnemyAnimDriver, ADyingEnemyFreezesWhereTheBlowCaughtItAndNeverPlaysDie) {
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);

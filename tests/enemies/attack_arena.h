@@ -12,6 +12,7 @@
 #include "allies/i_player_team_damagable.h"
 #include "enemies/animator_event.h"
 #include "enemies/enemy_data.h"
+#include "enemies/enemy_grounded_movement.h"
 #include "enemies/enemy_projectile.h"
 #include "enemies/flying_enemy_animator.h"
 #include "enemies/flying_enemy_brain.h"
@@ -19,6 +20,8 @@
 #include "enemies/mini_enemy_brain.h"
 #include "enemies/tank_enemy_animator.h"
 #include "platform/animation/animator.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation_world.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/collider_kinds.h"
 #include "platform/physics/rigidbody.h"
@@ -161,12 +164,28 @@ public:
         n->AddComponent<BoxCollider>()->size = Vec3(60, 1, 60);
         return n;
     }
+    /// The ground, with a walkable mesh built over it.
+    void WalkableGround() {
+        Ground();
+        NavigationOf(f.engine()).Rebuild();
+    }
 
-    Mini MakeMini(Vec3 at, Vec3 facing = Vec3(0, 0, 1)) {
+    /// With `walking`, the mini also gets its agent and the walking movement (call WalkableGround
+    /// first).
+    Mini MakeMini(Vec3 at, Vec3 facing = Vec3(0, 0, 1), bool walking = false) {
         Node* root = EnemyRoot("Mini", at);
         auto* brain = root->AddComponent<MiniEnemyBrain>();
         brain->enemyData = &data;
         brain->attackType = EnemyAttackType::MiniSimple;
+        if (walking) {
+            root->AddComponent<NavMeshAgent>()->acceleration = 40.0f;
+            auto* movement = root->AddComponent<EnemyGroundedMovement>();
+            for (float side : {-3.0f, 3.0f}) {
+                Node* marker = f.Spawn(side < 0 ? "Left" : "Right", root);
+                marker->SetLocalPosition(Vec3(side, 0, 0));
+                (side < 0 ? movement->leftDodgeIndicator : movement->rightDodgeIndicator) = marker;
+            }
+        }
         auto* anim = root->AddComponent<Animator>();
         anim->controllerPath = "enemies/mini";
         GroundedModel(root);
