@@ -20,8 +20,8 @@ class FlyingEnemyAnimator final : public EnemyAnimatorBase {
 public:
     static void Describe(TypeBuilder<FlyingEnemyAnimator>& t);
 
-    /// Where the bite aims from (a setting the shots do not use: they leave from AnimatorEvent's
-    /// emitters).
+    /// The bite's point on the model, authored with the kind; the shots themselves leave from
+    /// the emitters of AnimatorEvent.
     Handle<Node> damagePoint;
 
     /// The shots leave from AnimatorEvent on the animated child; nothing here.
