@@ -24,17 +24,17 @@ struct Kind {
 const Kind kKinds[] = {
     {"mini",
      [](test::AttackArena& a, EnemyBrainBase*& b, Animator*& anim, Node*& pivot) {
-         test::Mini m = a.MakeMini(kFar);
+         test::ArenaMini m = a.MakeMini(kFar);
          b = m.brain, anim = m.anim, pivot = m.root->FindRelative("Body/ArmR");
      }},
     {"tank",
      [](test::AttackArena& a, EnemyBrainBase*& b, Animator*& anim, Node*& pivot) {
-         test::Tank t = a.MakeTank(kFar, EnemyAttackType::TankSimple);
+         test::ArenaTank t = a.MakeTank(kFar, EnemyAttackType::TankSimple);
          b = t.brain, anim = t.anim, pivot = t.root->FindRelative("Body/ArmR");
      }},
     {"flying",
      [](test::AttackArena& a, EnemyBrainBase*& b, Animator*& anim, Node*& pivot) {
-         test::Flyer fl = a.MakeFlyer(kFar, EnemyAttackType::SingleFlying);
+         test::ArenaFlyer fl = a.MakeFlyer(kFar, EnemyAttackType::SingleFlying);
          b = fl.brain, anim = fl.anim, pivot = fl.root->FindRelative("Model/Body/WingL");
      }},
 };
@@ -78,7 +78,7 @@ TEST(EnemyAnimDriver, AKnockedBackMiniHoldsItsPoseInTheAirAndRunsOnWhenItLands) 
     a.WalkableGround();
     a.data.agentMoveSpeed = 3.0f;
     a.hero->SetPosition(Vec3(0, 0, 10));  // seen, and out of reach for the whole story
-    test::Mini mini = a.MakeMini(Vec3(0.0f), Vec3(0, 0, 1), /*walking=*/true);
+    test::ArenaMini mini = a.MakeMini(Vec3(0.0f), Vec3(0, 0, 1), /*walking=*/true);
     Node* arm = mini.root->FindRelative("Body/ArmR");
     a.f.Simulate(0.3f);
     ASSERT_EQ(mini.brain->enemyState, EnemyState::Move);
@@ -125,9 +125,9 @@ TEST(EnemyAnimDriver, ADyingEnemyFreezesWhereTheBlowCaughtItAndNeverPlaysDie) {
 
 TEST(EnemyAnimDriver, EachStateReachesTheControllerOfItsKind) {
     test::AttackArena a;
-    test::Mini mini = a.MakeMini(kFar);
-    test::Tank tank = a.MakeTank(kFar + Vec3(5, 0, 0), EnemyAttackType::TankSimple);
-    test::Flyer flyer = a.MakeFlyer(kFar + Vec3(-5, 0, 0), EnemyAttackType::TripleFlying);
+    test::ArenaMini mini = a.MakeMini(kFar);
+    test::ArenaTank tank = a.MakeTank(kFar + Vec3(5, 0, 0), EnemyAttackType::TankSimple);
+    test::ArenaFlyer flyer = a.MakeFlyer(kFar + Vec3(-5, 0, 0), EnemyAttackType::TripleFlying);
     a.f.Frames(1);
 
     struct Step {
@@ -192,7 +192,7 @@ TEST(EnemyAnimDriver, TheGrabFollowsTheLastDrawAndTheTellPlaysOnUntilTheAttackEn
     uint64_t high, low;
     FindSeeds(high, low);
     test::AttackArena a;
-    test::Tank tank = a.MakeTank(kFar, EnemyAttackType::TankGrab);
+    test::ArenaTank tank = a.MakeTank(kFar, EnemyAttackType::TankGrab);
     a.f.Frames(1);
     Random& random = a.f.scene().random();
 
@@ -229,7 +229,7 @@ TEST(EnemyAnimDriver, APlainTankNeitherDrawsNorShowsTheTell) {
     uint64_t high, low;
     FindSeeds(high, low);
     test::AttackArena a;
-    test::Tank tank = a.MakeTank(kFar, EnemyAttackType::TankSimple);
+    test::ArenaTank tank = a.MakeTank(kFar, EnemyAttackType::TankSimple);
     a.f.Frames(1);
     a.f.scene().random().Seed(high);
     tank.brain->ChangeState(EnemyState::Move);

@@ -4,9 +4,9 @@
 
 namespace gf {
 
-void AllyProbe::Describe(TypeBuilder<AllyProbe>& t) {
-    t.State("hits", &AllyProbe::hits);
+void AttackAllyProbe::Describe(TypeBuilder<AttackAllyProbe>& t) {
+    t.State("hits", &AttackAllyProbe::hits);
 }
-GF_REGISTER(AllyProbe)
+GF_REGISTER(AttackAllyProbe)
 
 }  // namespace gf

@@ -36,11 +36,11 @@
 namespace gf {
 
 /// An ally on the hero's side: records every hit it takes.
-class AllyProbe final : public Component, public IPlayerTeamDamagable {
-    GF_TYPE(AllyProbe)
+class AttackAllyProbe final : public Component, public IPlayerTeamDamagable {
+    GF_TYPE(AttackAllyProbe)
 
 public:
-    static void Describe(TypeBuilder<AllyProbe>& t);
+    static void Describe(TypeBuilder<AttackAllyProbe>& t);
     std::vector<float> hits;
     float Taken() const {
         float sum = 0.0f;
@@ -52,20 +52,20 @@ public:
 
 namespace test {
 
-struct Mini {
+struct ArenaMini {
     Node* root;
     MiniEnemyBrain* brain;
     MiniEnemyAnimator* driver;
     Animator* anim;
 };
-struct Tank {
+struct ArenaTank {
     Node* root;
     TankEnemyBrain* brain;
     TankEnemyAnimator* driver;
     Animator* anim;
     ParticleSystem* tell;
 };
-struct Flyer {
+struct ArenaFlyer {
     Node* root;
     FlyingEnemyBrain* brain;
     FlyingEnemyAnimator* driver;
@@ -122,12 +122,12 @@ public:
         return n;
     }
 
-    AllyProbe* Ally(const std::string& name, Vec3 at) {
+    AttackAllyProbe* Ally(const std::string& name, Vec3 at) {
         Node* n = f.Spawn(name);
         n->layer = Layer("Player/Npc");
         n->SetPosition(at);
         n->AddComponent<SphereCollider>()->radius = 0.4f;
-        return n->AddComponent<AllyProbe>();
+        return n->AddComponent<AttackAllyProbe>();
     }
 
     /// A bubble around `at`; `solid` for shots (particles pass through triggers).
@@ -172,7 +172,7 @@ public:
 
     /// With `walking`, the mini also gets its agent and the walking movement (call WalkableGround
     /// first).
-    Mini MakeMini(Vec3 at, Vec3 facing = Vec3(0, 0, 1), bool walking = false) {
+    ArenaMini MakeMini(Vec3 at, Vec3 facing = Vec3(0, 0, 1), bool walking = false) {
         Node* root = EnemyRoot("Mini", at);
         auto* brain = root->AddComponent<MiniEnemyBrain>();
         brain->enemyData = &data;
@@ -197,7 +197,7 @@ public:
         return {root, brain, driver, anim};
     }
 
-    Tank MakeTank(Vec3 at, EnemyAttackType type, Vec3 facing = Vec3(0, 0, 1)) {
+    ArenaTank MakeTank(Vec3 at, EnemyAttackType type, Vec3 facing = Vec3(0, 0, 1)) {
         Node* root = EnemyRoot("Tank", at);
         auto* brain = root->AddComponent<TankEnemyBrain>();
         brain->enemyData = &data;
@@ -220,7 +220,7 @@ public:
         return {root, brain, driver, anim, tell};
     }
 
-    Flyer MakeFlyer(Vec3 at, EnemyAttackType type, Vec3 facing = Vec3(0, 0, 1)) {
+    ArenaFlyer MakeFlyer(Vec3 at, EnemyAttackType type, Vec3 facing = Vec3(0, 0, 1)) {
         Node* root = EnemyRoot("Flyer", at);
         auto* brain = root->AddComponent<FlyingEnemyBrain>();
         brain->enemyData = &data;
@@ -234,7 +234,7 @@ public:
         f.Spawn("WingR", body)->SetLocalPosition(Vec3(0.3f, 0, 0));
         Node* firePoint = f.Spawn("FirePoint", model);
         firePoint->SetLocalPosition(Vec3(0, 0, 0.4f));
-        Flyer out{root, brain, nullptr, anim, nullptr, nullptr, {}};
+        ArenaFlyer out{root, brain, nullptr, anim, nullptr, nullptr, {}};
         out.single = Emitter("Shot", firePoint);
         for (int i = 0; i < 3; ++i)
             out.volley.push_back(Emitter("Volley" + std::to_string(i), firePoint));

@@ -27,13 +27,13 @@ struct GrabScene {
     uint64_t stuns() const { return a.heroBrain->onStunnedStateChange.RaiseCount(); }
 
     AttackArena a;
-    test::Tank tank{};
+    test::ArenaTank tank{};
 };
 
 TEST(EnemyGrab, CatchingOnlyAlliesHurtsThemOnceAndLetsTheTankGoAtOnce) {
     GrabScene s;
-    AllyProbe* wolf = s.a.Ally("Wolf", kGrab + Vec3(0.4f, 0, 0));
-    AllyProbe* ghost = s.a.Ally("Ghost", kGrab + Vec3(-0.4f, 0, 0));
+    AttackAllyProbe* wolf = s.a.Ally("Wolf", kGrab + Vec3(0.4f, 0, 0));
+    AttackAllyProbe* ghost = s.a.Ally("Ghost", kGrab + Vec3(-0.4f, 0, 0));
     s.Attack();
     s.tank.tell->Play();  // shown from the chase
 
@@ -73,7 +73,7 @@ TEST(EnemyGrab, AHeroAlreadyStunnedOrCastingIsLeftAloneAndTheClipEndsTheAttack) 
 
 TEST(EnemyGrab, AFreeHeroIsStunnedFromTheTankAfterTheAlliesBeforeHim) {
     GrabScene s;
-    AllyProbe* wolf = s.a.Ally("Wolf", kGrab + Vec3(0.4f, 0, 0));
+    AttackAllyProbe* wolf = s.a.Ally("Wolf", kGrab + Vec3(0.4f, 0, 0));
     s.a.HeroBody(kGrab - Vec3(0, 1, 0));
     s.Attack();
 
@@ -88,7 +88,7 @@ TEST(EnemyGrab, TheShieldAbsorbsTheGrabAndAWispEndsIt) {
     {
         GrabScene s;
         PU_DamageReturn_Shield* shield = s.a.Shield(kGrab, 1.0f, /*solid=*/false);
-        AllyProbe* wolf = s.a.Ally("Wolf", kGrab + Vec3(0.4f, 0, 0));
+        AttackAllyProbe* wolf = s.a.Ally("Wolf", kGrab + Vec3(0.4f, 0, 0));
         s.a.HeroBody(kGrab - Vec3(0, 1, 0));
         s.Attack();
         s.tank.driver->GrabTheEnemy();
@@ -115,7 +115,7 @@ TEST(EnemyGrab, AGrabTankToldToGrabStunsTheHeroAtTheGrabAndLetsGoAtTheClipsEnd) 
     AttackArena a;
     a.HeroBody();
     a.hero->SetPosition(Vec3(-0.3f, 0, 1.6f));
-    test::Tank tank = a.MakeTank(Vec3(0.0f), EnemyAttackType::TankGrab);
+    test::ArenaTank tank = a.MakeTank(Vec3(0.0f), EnemyAttackType::TankGrab);
     std::vector<EnemyState> states;
     bool tellAtIdle = true;
     tank.brain->OnStateChange.AddListener([&](EnemyState st) {

@@ -27,7 +27,7 @@ struct Reached {
 struct BlowCase {
     const char* name;
     // Places the targets in the order the physics world will list them.
-    std::function<void(AttackArena&, std::vector<AllyProbe*>&, PU_DamageReturn_Shield*&,
+    std::function<void(AttackArena&, std::vector<AttackAllyProbe*>&, PU_DamageReturn_Shield*&,
                        PU_DamageWisp_HealthCollider*&)>
         place;
     Reached expected;
@@ -85,12 +85,12 @@ TEST(EnemyMeleeBlow, ReachesTheHerosSideInOrderOfPrecedenceAndHurtsEachTargetOnc
             SCOPED_TRACE(std::string(c.name) + (tank ? " (tank)" : " (mini)"));
             AttackArena a;
             a.data.playerDetectionRadius = 0.0f;  // the brains stay idle: the blow is dealt here
-            std::vector<AllyProbe*> allies;
+            std::vector<AttackAllyProbe*> allies;
             PU_DamageReturn_Shield* shield = nullptr;
             PU_DamageWisp_HealthCollider* wisp = nullptr;
             c.place(a, allies, shield, wisp);
-            test::Mini mini{};
-            test::Tank tankEnemy{};
+            test::ArenaMini mini{};
+            test::ArenaTank tankEnemy{};
             if (tank)
                 tankEnemy = a.MakeTank(Vec3(0.0f), EnemyAttackType::TankSimple);
             else
@@ -116,7 +116,7 @@ TEST(EnemyMeleeBlow, AMiniStrikesAtTheBlowOfItsClipAndStandsBackAtItsEnd) {
     AttackArena a;
     a.HeroBody();
     a.hero->SetPosition(Vec3(0, 0, 1.5f));
-    test::Mini mini = a.MakeMini(Vec3(0.0f));
+    test::ArenaMini mini = a.MakeMini(Vec3(0.0f));
     std::vector<EnemyState> states;
     mini.brain->OnStateChange.AddListener([&](EnemyState s) { states.push_back(s); });
 
@@ -141,8 +141,8 @@ TEST(EnemyMeleeBlow, ATanksShockwaveOnTheShieldHurtsNeitherTheHeroNorTheAllyBesi
     a.HeroBody();
     a.hero->SetPosition(Vec3(0, 0, 1.5f));
     PU_DamageReturn_Shield* shield = a.Shield(Vec3(0, 1, 1.5f), 1.2f, /*solid=*/false);
-    AllyProbe* wolf = a.Ally("Wolf", Vec3(0.6f, 1, 1.2f));
-    test::Tank tank = a.MakeTank(Vec3(0.0f), EnemyAttackType::TankSimple);
+    AttackAllyProbe* wolf = a.Ally("Wolf", Vec3(0.6f, 1, 1.2f));
+    test::ArenaTank tank = a.MakeTank(Vec3(0.0f), EnemyAttackType::TankSimple);
 
     a.f.Frames(3);
     ASSERT_EQ(tank.brain->enemyState, EnemyState::Attack);

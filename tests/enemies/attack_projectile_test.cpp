@@ -35,7 +35,7 @@ TEST(FlyingShot, OneParticleForASingleShotOnePerEmitterForAVolleyNoneOtherwise) 
         AttackArena a;
         a.data.playerDetectionRadius = 0.0f;
         a.hero->SetPosition(kHeroAt);
-        test::Flyer fl = a.MakeFlyer(Vec3(0.0f), EnemyAttackType::TripleFlying, Vec3(1, 0, 0));
+        test::ArenaFlyer fl = a.MakeFlyer(Vec3(0.0f), EnemyAttackType::TripleFlying, Vec3(1, 0, 0));
         a.f.Frames(1);
         fl.brain->ChangeState(c.state);
 
@@ -53,7 +53,7 @@ TEST(FlyingShot, OneParticleForASingleShotOnePerEmitterForAVolleyNoneOtherwise) 
 TEST(FlyingShot, AFirePointRightOnTheAimKeepsItsHeading) {
     AttackArena a;
     a.data.playerDetectionRadius = 0.0f;
-    test::Flyer fl = a.MakeFlyer(Vec3(0.0f), EnemyAttackType::SingleFlying);
+    test::ArenaFlyer fl = a.MakeFlyer(Vec3(0.0f), EnemyAttackType::SingleFlying);
     a.f.Frames(1);
     Node* point = fl.events->firePoint.get();
     a.hero->SetPosition(point->position() - Vec3(0, AnimatorEvent::kAimHeight, 0));
@@ -89,11 +89,11 @@ TEST(EnemyProjectileHit, LandsOnTheShieldTheHeroOrAnAllyAndShowsTheShootersEffec
         a.data.playerDetectionRadius = 0.0f;
         a.hero->SetPosition(kHeroAt);
         if (c.heroBody) a.HeroBody();
-        AllyProbe* ally = c.ally ? a.Ally("Wolf", Vec3(0, 1.2f, 3)) : nullptr;
+        AttackAllyProbe* ally = c.ally ? a.Ally("Wolf", Vec3(0, 1.2f, 3)) : nullptr;
         PU_DamageReturn_Shield* shield =
             c.shield ? a.Shield(Vec3(0, 1.2f, 3), 0.8f, true) : nullptr;
         a.Ground();
-        test::Flyer fl = a.MakeFlyer(Vec3(0.0f), c.type);
+        test::ArenaFlyer fl = a.MakeFlyer(Vec3(0.0f), c.type);
         a.f.Frames(1);
         const bool triple = c.type == EnemyAttackType::TripleFlying;
         fl.brain->ChangeState(triple ? EnemyState::TripeAttack : EnemyState::Attack);
@@ -123,7 +123,7 @@ TEST(EnemyProjectileHit, AShotOfAKindWithoutAHitEffectStillLands) {
     a.data.playerDetectionRadius = 0.0f;
     a.hero->SetPosition(kHeroAt);
     a.HeroBody();
-    test::Flyer fl = a.MakeFlyer(Vec3(0.0f), EnemyAttackType::SingleFlying);
+    test::ArenaFlyer fl = a.MakeFlyer(Vec3(0.0f), EnemyAttackType::SingleFlying);
     fl.brain->attackType = EnemyAttackType::MiniSimple;  // a template that set another kind
     a.f.Frames(1);
     fl.brain->ChangeState(EnemyState::Attack);
@@ -155,7 +155,7 @@ TEST(EnemyProjectileHit, AFlyerInRangeShootsTheHeroOnceAndTakesUpTheChaseAgain) 
     a.data.agentStoppingDistance = 8.0f;
     a.hero->SetPosition(kHeroAt);
     a.HeroBody();
-    test::Flyer fl = a.MakeFlyer(Vec3(0.0f), EnemyAttackType::SingleFlying);
+    test::ArenaFlyer fl = a.MakeFlyer(Vec3(0.0f), EnemyAttackType::SingleFlying);
     std::vector<EnemyState> states;
     fl.brain->OnStateChange.AddListener([&](EnemyState s) { states.push_back(s); });
 
