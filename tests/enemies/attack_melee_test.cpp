@@ -52,6 +52,15 @@ const BlowCase kBlowCases[] = {
          a.HeroTrigger(Vec3(0, 0, 1.5f));
      },
      {AttackArena::kDamage, {}, 0, 0}},
+    {"an ally with two colliders in the sphere is hurt once",
+     [](AttackArena& a, auto& allies, auto&, auto&) {
+         AttackAllyProbe* wolf = a.Ally("Wolf", kBlow + Vec3(0.3f, 0, 0));
+         allies.push_back(wolf);
+         auto* head = wolf->node()->AddComponent<SphereCollider>();
+         head->center = Vec3(0, 0.3f, 0.3f);
+         head->radius = 0.2f;
+     },
+     {0.0f, {AttackArena::kDamage}, 0, 0}},
     {"an ally and the hero are each hurt once",
      [](AttackArena& a, auto& allies, auto&, auto&) {
          allies.push_back(a.Ally("Ghost", kBlow + Vec3(-0.5f, 0, 0)));
