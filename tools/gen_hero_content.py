@@ -6,6 +6,8 @@ the builders below: python3 tools/gen_hero_content.py
 """
 import json, os
 
+from hero_effects import player_effects, stun_vfx
+
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 NAMES = ["Pistol01", "Pistol02", "Pistol03", "CrossBow01", "CrossBow02", "CrossBow03",
          "Mace01", "Mace02", "Mace03"]
@@ -126,6 +128,7 @@ def model(i):
         {"name": "HoldingPoint", "position": [0, 0.75, 0.45]},
         {"name": "DamageWispPoint", "position": [0, 0.2, 0]},
         {"name": "WhirlTrail", "position": [0, 0, 0]},
+        stun_vfx(),
     ]
     components = [
         {"type": "CharacterData", "playerData": "PlayerData/" + name},
@@ -187,6 +190,7 @@ def model(i):
     }
 
 
+player_vfx, player_vfx_manager = player_effects()
 hero = {
     "name": "Hero",
     "components": [
@@ -194,10 +198,12 @@ hero = {
         {"type": "PlayerController"},
         {"type": "GunManager"},
         {"type": "CharacterSetup", "charactersParent": "Characters"},
+        player_vfx_manager,
     ],
     "children": [
         {"name": "Characters", "children": [model(i) for i in range(9)]},
         {"name": "MidPoint", "components": [{"type": "MidPoint"}]},
+        player_vfx,
     ],
 }
 with open(os.path.join(ROOT, "templates", "player", "hero.json"), "w") as f:

@@ -1,9 +1,11 @@
 #include "player/character_data.h"
 
+#include "platform/camera/camera_impulse.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "player/player_brain.h"
 #include "player/player_data.h"
+#include "vfx/global_vfx_manager.h"
 #include "weapons/gun.h"
 #include "weapons/gun_manager.h"
 
@@ -12,7 +14,8 @@ namespace gf {
 void CharacterData::Describe(TypeBuilder<CharacterData>& t) {
     t.Field("playerData", &CharacterData::playerData)
         .Field("leftGun", &CharacterData::leftGun)
-        .Field("rightGun", &CharacterData::rightGun);
+        .Field("rightGun", &CharacterData::rightGun)
+        .Field("impulseSource", &CharacterData::impulseSource);
 }
 GF_REGISTER(CharacterData)
 
@@ -22,6 +25,9 @@ void CharacterData::OnFirstEnabled() {
         brain->playerData = playerData;
     if (GunManager* guns = node()->GetComponentInParent<GunManager>())
         guns->UpdateGunManager(node(), leftGun.get(), rightGun.get());
+    // A model without a source of its own leaves the manager's in place rather than none.
+    GlobalVfxManager* vfx = GlobalVfxManager::Existing();
+    if (vfx && impulseSource) vfx->GetImpulseSource(impulseSource.get());
 }
 
 }  // namespace gf

@@ -5,10 +5,12 @@
 
 #include "framework/save_data.h"
 #include "framework/transform_deep_child_extension.h"
+#include "platform/particles/particle_system.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "player/player_brain.h"
 #include "player/player_controller.h"
+#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -27,6 +29,9 @@ void CharacterSetup::OnFirstEnabled() {
     brain->WispPoint = FindDeepChild(model, kWispPoint);
     brain->HoldingPoint = FindDeepChild(model, kHoldingPoint);
     brain->CastPoint = FindDeepChild(model, kCastPoint);
+    Node* whirl = FindDeepChild(model, kWhirlTrail);
+    GlobalVfxManager* vfx = GlobalVfxManager::Existing();
+    if (whirl && vfx) vfx->whirlVfx = whirl->GetComponentInChildren<ParticleSystem>(true);
 }
 
 void CharacterSetup::UpdatePlayer() {

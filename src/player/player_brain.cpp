@@ -12,6 +12,8 @@
 #include "player/player_controller.h"
 #include "player/player_data.h"
 #include "player/player_health_canvas.h"
+#include "vfx/global_vfx_manager.h"
+#include "vfx/player_vfx_manager.h"
 #include "weapons/env_interactable_base.h"
 #include "weapons/gun_manager.h"
 
@@ -69,6 +71,7 @@ Routine PlayerBrain::Begin() {
     moveSpeedMult = 1.0f;
     MovementController = node()->GetComponent<PlayerController>();
     AnimController = node()->GetComponentInChildren<PlayerAnimController>();
+    playerVfxManager = node()->GetComponent<PlayerVfxManager>();
     if (!playerData) co_return;  // a hero without a character: nothing to run on
     playerData->ResetUpgrades();
     currentHealth = playerData->defaultMaxHealth;
@@ -76,10 +79,17 @@ Routine PlayerBrain::Begin() {
     OnWeaponTypeSwitched.Raise(playerData->CurrentWeaponType());
 }
 
-void PlayerBrain::TakeDamage(float damage, Vec3 /*dir: for the blood effect*/) {
+void PlayerBrain::TakeDamage(float damage, Vec3 dir) {
     currentHealth -= damage;
     if (currentHealth <= 0.0f) Die();
+    if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
+        vfx->PlayerBloodDropHitVfx(GetPlayerPosition() + Vec3(0.0f, 1.0f, 0.0f), dir);
     UpdateHealthBar();
+}
+
+PlayerVfxManager* PlayerBrain::Vfx() const {
+    if (PlayerVfxManager* vfx = playerVfxManager.get()) return vfx;
+    return node()->GetComponent<PlayerVfxManager>();
 }
 
 void PlayerBrain::UpdateHealthBar() {
@@ -199,8 +209,10 @@ void PlayerBrain::AccelerateAfterSlam() {
 
 Routine PlayerBrain::AccelerateRoutine() {
     // Overlapping slams are not cancelled: the first to finish resets the factor.
+    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlAccelerateVfx(true);
     moveSpeedMult = kSlamSpeedFactor;
     co_await WaitSeconds{kSlamAccelerationSeconds};
+    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlAccelerateVfx(false);
     moveSpeedMult = 1.0f;
 }
 
@@ -223,6 +235,7 @@ float PlayerBrain::GetShootingInterval() const {
 void PlayerBrain::ActivateBooster(BoosterType type) {
     switch (type) {
         case BoosterType::Health:
+            if (PlayerVfxManager* vfx = Vfx()) vfx->PlayHealVfx();
             if (playerData) currentHealth = playerData->defaultMaxHealth;
             UpdateHealthBar();
             break;
@@ -240,16 +253,20 @@ void PlayerBrain::ActivateBooster(BoosterType type) {
 
 Routine PlayerBrain::DamageBoost() {
     damageMult = kBoosterFactor;
+    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlDamageVfx(true);
     if (GunManager* guns = GunManager::Existing()) guns->ChangeBulletColors(true);
     co_await WaitSeconds{kBoosterSeconds};
     if (GunManager* guns = GunManager::Existing()) guns->ChangeBulletColors(false);
+    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlDamageVfx(false);
     damageMult = 1;
     damageBoostRoutine = {};
 }
 
 Routine PlayerBrain::AttackSpeedBoost() {
+    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlAttackSpeedVfx(true);
     boosterMult = kBoosterFactor;
     co_await WaitSeconds{kBoosterSeconds};
+    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlAttackSpeedVfx(false);
     boosterMult = 1;
     attackSpeedBoostRoutine = {};
 }
@@ -260,6 +277,7 @@ void PlayerBrain::StunPlayer(Vec3 hitPosition) {
     onStunnedStateChange.Raise(true);
     if (PlayerAnimController* anim = AnimController.get())
         anim->RestrictStunnedAnimation(true, GetPlayerPosition() - hitPosition);
+    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlStunVfx(true);
     DisableAutoFunctions();
     CallLater(kStunSeconds, [this] { ExitStunned(); });
 }
@@ -269,6 +287,7 @@ void PlayerBrain::ExitStunned() {
     onStunnedStateChange.Raise(false);
     if (PlayerAnimController* anim = AnimController.get())
         anim->RestrictStunnedAnimation(false, Vec3(0.0f));
+    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlStunVfx(false);
     EnableAutoFunctions();
 }
 

@@ -24,6 +24,7 @@ class PlayerData;
 class PlayerController;
 class PlayerAnimController;
 class EnvInteractableBase;
+class PlayerVfxManager;
 
 class PlayerBrain final : public Singleton<PlayerBrain> {
     GF_TYPE(PlayerBrain)
@@ -54,6 +55,8 @@ public:
     Handle<PlayerController> MovementController;
     /// The active model's animation driver.
     Handle<PlayerAnimController> AnimController;
+    /// The hero's own effects, on this node.
+    Handle<PlayerVfxManager> playerVfxManager;
     Handle<Node> CastPoint;
     Handle<Node> WispPoint;
     Handle<Node> HoldingPoint;
@@ -130,6 +133,8 @@ private:
     Routine AttackSpeedBoost();
     void Die();
     void UpdateHealthBar();
+    /// The hero's effects; before the first-enabled step has found them, looked up on the node.
+    PlayerVfxManager* Vfx() const;
     void ExitStunned();
     /// A jump cut short by death or revival must not leave the hero deaf to input.
     void EndPendingReleaseJump();

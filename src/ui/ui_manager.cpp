@@ -10,6 +10,7 @@ void UI_Manager::Describe(TypeBuilder<UI_Manager>& t) {
         .Field("hud", &UI_Manager::hud)
         .Field("winPanel", &UI_Manager::winPanel)
         .Field("losePanel", &UI_Manager::losePanel)
+        .Signal("onSettingsPanelClosed", &UI_Manager::onSettingsPanelClosed)
         .Op("OpenResultPanel", &UI_Manager::OpenResultPanel);
 }
 GF_REGISTER(UI_Manager)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/events/event.h"
 #include "platform/scene/singleton.h"
 #include "progression/upgrade_id.h"
 
@@ -25,6 +26,9 @@ public:
     Handle<Node> hud;
     Handle<Node> winPanel;
     Handle<Node> losePanel;
+
+    /// Raised by the settings panel when it closes (the sound setting may have changed).
+    Event<> onSettingsPanelClosed;
 };
 
 }  // namespace gf

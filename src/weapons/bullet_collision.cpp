@@ -7,6 +7,7 @@
 #include "platform/scene/node.h"
 #include "player/player_brain.h"
 #include "player/player_data.h"
+#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -40,6 +41,11 @@ void BulletCollision::OnParticleHit(const ParticleHit& hit) {
         damagable->TakeDamage(damage);
         damageDealt += damage;
     }
+    GlobalVfxManager* vfx = GlobalVfxManager::Existing();
+    if (!vfx) return;
+    for (const ParticleCollisionEvent& e : hit.events)
+        vfx->PlayDefaultBulletHitVfx(bulletCode, e.intersection + e.normal * Offset,
+                                     LookRotation(e.intersection + e.normal));
 }
 
 }  // namespace gf

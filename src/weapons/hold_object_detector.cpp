@@ -7,6 +7,7 @@
 #include "platform/scene/node.h"
 #include "player/player_anim_controller.h"
 #include "player/player_brain.h"
+#include "vfx/global_vfx_manager.h"
 #include "weapons/env_interactable_base.h"
 
 namespace gf {
@@ -33,6 +34,8 @@ void MaceCollision::OnTriggerEntered(Collider& other) {
     auto* marker = other.node()->GetComponent<EnemyDamageCollider>();
     IEnemyTeamDamagable* target = marker ? marker->GetDamagable() : nullptr;
     if (!target) return;
+    if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
+        vfx->PlayMaceHitVfx(other.ClosestPoint(node()->position()));
     target->TakeDamage(brain->GetDamage());
     ++hits;
 }
