@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/sound_manager.h"
 #include "platform/curves/curve_codecs.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
@@ -60,6 +61,7 @@ void PU_DamageReturn_Shield::TakeDamageOnShield() {
 
 void PU_DamageReturn_Shield::OnDamageAbsorbed() {
     if (gettingDestroyed || !active) return;
+    if (SoundManager* sounds = SoundManager::Existing()) sounds->PlayOneShot(kAbsorbSound);
     ++currentHits;
     if (currentHits >= hitsToExplodeCount) {
         // Raised once: the owner's reset bursts the bubble, and a burst ignores further hits.

@@ -3,9 +3,9 @@
 // counts toward the burst and makes the bubble pulse.
 //
 // What lives here now is the part the enemy side relies on: raising the bubble, following the
-// hero, absorbing hits and reporting the last one. The owning power-up (the cast, the colour
-// gradient, the burst and its damage) joins with the power-up work and answers
-// `onHitsExhausted` with its reset.
+// hero, absorbing hits (each with its sound and a pulse) and reporting the last one. The owning
+// power-up (the cast, the colour gradient, the burst and its damage) joins with the power-up work
+// and answers `onHitsExhausted` with its reset.
 //
 // Content: the node carries a trigger collider for the burst and a solid one on the
 // "Player/Shield" layer, which the enemies' shots need (particles pass through triggers), and a
@@ -64,6 +64,8 @@ public:
     static constexpr float kRaiseSeconds = 0.2f;
     /// The pulse runs at twice the curve's pace: half a second for a 0..1 curve.
     static constexpr float kPulseRate = 2.0f;
+    /// The sound of each absorbed hit.
+    static constexpr const char* kAbsorbSound = "DamageReturn";
 
 private:
     void OnDamageAbsorbed();
