@@ -21,8 +21,8 @@
 namespace gf {
 namespace {
 
-constexpr const char* kKinds[] = {"enemies/mini", "enemies/dodge", "enemies/flying",
-                                  "enemies/flyingTriple", "enemies/tank", "enemies/grab"};
+constexpr const char* kKinds[] = {"enemies/mini",         "enemies/dodge", "enemies/flying",
+                                  "enemies/flyingTriple", "enemies/tank",  "enemies/grab"};
 
 std::unique_ptr<Engine> ArenaWith(int count) {
     EngineSettings s;

@@ -1,0 +1,85 @@
+#include "enemies/enemy_projectile.h"
+
+#include "allies/i_player_team_damagable.h"
+#include "enemies/enemy_brain_base.h"
+#include "enemies/enemy_data.h"
+#include "platform/particles/particle_collision.h"
+#include "platform/particles/particle_system.h"
+#include "platform/reflect/type_builder.h"
+#include "platform/scene/node.h"
+#include "player/player_anim_controller.h"
+#include "player/player_brain.h"
+#include "powerups/pu_damage_return_shield.h"
+#include "vfx/global_vfx_manager.h"
+
+namespace gf {
+
+void EnemyProjectile::Describe(TypeBuilder<EnemyProjectile>& t) {
+    t.Field("Offset", &EnemyProjectile::Offset)
+        .State("ps", &EnemyProjectile::ps)
+        .State("baseBrain", &EnemyProjectile::baseBrain)
+        .State("numCollisionEvents", &EnemyProjectile::numCollisionEvents)
+        .State("hitsLanded", &EnemyProjectile::hitsLanded);
+}
+GF_REGISTER(EnemyProjectile)
+
+void EnemyProjectile::OnCreated() {
+    ps = node()->GetComponent<ParticleSystem>();
+    baseBrain = node()->GetComponentInParent<EnemyBrainBase>();
+}
+
+bool EnemyProjectile::ShooterOf(Shot& shot) const {
+    if (const EnemyBrainBase* brain = baseBrain.get()) {
+        shot.damage = brain->enemyData ? brain->enemyData->damagePower : 0.0f;
+        switch (brain->attackType) {
+            case EnemyAttackType::TripleFlying:
+                shot.vfx = &GlobalVfxManager::PlayFlyingEnemyTripleHitVfx;
+                break;
+            case EnemyAttackType::SingleFlying:
+                shot.vfx = &GlobalVfxManager::PlayFlyingEnemySingleHitVfx;
+                break;
+            default:
+                shot.vfx = nullptr;
+                break;
+        }
+        return true;
+    }
+    // The seam for the warlock's units: with no brain above the emitter, the unit above it
+    // shoots bats (PlayWarlockBatHitVfx, the unit's damagePower). Until then nobody is behind
+    // such a shot.
+    return false;
+}
+
+void EnemyProjectile::OnParticleHit(const ParticleHit& hit) {
+    numCollisionEvents = static_cast<int32_t>(hit.events.size());
+    if (hit.events.empty()) return;
+    Shot shot;
+    if (!ShooterOf(shot)) return;
+
+    const ParticleCollisionEvent& first = hit.events.front();
+    const Vec3 p = first.intersection;
+    if (shot.vfx)
+        if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
+            (vfx->*shot.vfx)(p + first.normal * Offset);
+
+    Node* target = hit.colliderNode;
+    if (!target) return;
+    if (auto* shield = target->GetComponent<PU_DamageReturn_Shield>()) {
+        shield->TakeDamageOnShield();
+        ++hitsLanded;
+        return;
+    }
+    if (target->GetComponent<PlayerAnimController>()) {
+        if (PlayerBrain* player = PlayerBrain::Existing()) {
+            player->TakeDamage(shot.damage, p - player->GetPlayerPosition(0.0f));
+            ++hitsLanded;
+        }
+        return;
+    }
+    if (auto* ally = target->GetComponent<IPlayerTeamDamagable>()) {
+        ally->TakeDamage(shot.damage);
+        ++hitsLanded;
+    }
+}
+
+}  // namespace gf
