@@ -31,7 +31,7 @@ const std::vector<StepKind>& Kinds() {
         {"call", {"singleton", "node", "component", "op", "args"}},
         {"query",
          {"pref", "time", "scene", "singleton", "node", "component", "field", "what", "log",
-          "analytics", "expect"}},
+          "analytics", "expect", "atLeast", "atMost"}},
         {"app", {"paused"}},
         {"pointer", {"phase", "x", "y"}},
         {"joystick", {"x", "y", "release"}},
@@ -211,6 +211,9 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
         return string("node", true) && string("component", true);
     }
     // query
+    for (const char* bound : {"atLeast", "atMost"})
+        if (step.contains(bound) && !step[bound].is_number())
+            return error = "\"" + std::string(bound) + "\" must be a number", false;
     int targets = 0;
     for (const char* k : {"pref", "time", "scene", "singleton", "node", "log", "analytics"})
         targets += step.contains(k) ? 1 : 0;
@@ -289,11 +292,27 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     Json value = Query(engine, step, error);
     if (!error.empty()) return fail(error);
     Json line = {{"step", index}, {"value", value}};
-    if (step.contains("expect") && !Matches(value, step["expect"])) {
-        line["expected"] = step["expect"];
+    // A fight's outcome is a range, not a figure: "atLeast" and "atMost" bound a number.
+    Json bounds = Json::object();
+    for (const char* bound : {"atLeast", "atMost"}) {
+        if (!step.contains(bound)) continue;
+        const double limit = step[bound].get<double>();
+        const bool low = std::string_view(bound) == "atLeast";
+        if (!value.is_number() || (low ? value.get<double>() < limit : value.get<double>() > limit))
+            bounds[bound] = limit;
+    }
+    Json expected;
+    const bool missed = step.contains("expect") && !Matches(value, step["expect"]);
+    if (missed && bounds.empty()) expected = step["expect"];
+    if (!bounds.empty()) {
+        if (missed) bounds["expect"] = step["expect"];
+        expected = bounds;
+    }
+    if (!expected.is_null()) {
+        line["expected"] = expected;
         line["ok"] = false;
         ++failures_;
-        log::Error("script {}: step {}: expected {}, got {}", name_, index, step["expect"].dump(),
+        log::Error("script {}: step {}: expected {}, got {}", name_, index, expected.dump(),
                    value.dump());
     }
     lines.push_back(std::move(line));

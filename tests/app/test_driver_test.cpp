@@ -40,6 +40,8 @@ TEST(TestDriverTest, AMalformedScriptIsRefusedNamingTheStep) {
         {"[{\"do\": \"joystick\", \"x\": 1, \"y\": 0, \"release\": true}]",
          "script s: step 0: \"joystick\" takes axes or \"release\", not both"},
         {"[{\"do\": \"click\"}]", "script s: step 0: \"click\" needs \"widget\""},
+        {"[{\"do\": \"query\", \"pref\": \"level\", \"atLeast\": \"2\"}]",
+         "script s: step 0: \"atLeast\" must be a number"},
     };
     for (const Case& c : cases) {
         TestDriver driver;
@@ -101,6 +103,33 @@ TEST(TestDriverTest, AFailedExpectationIsMarkedInItsLine) {
     const auto lines = driver.RunCollect(f.engine());
     EXPECT_EQ(lines[0],
               (nlohmann::json{{"step", 0}, {"value", 0}, {"expected", 3}, {"ok", false}}));
+}
+
+TEST(TestDriverTest, BoundsCheckANumberFromBelowAndAbove) {
+    struct Case {
+        const char* bounds;
+        nlohmann::json expected;  // null: the query holds
+    };
+    const Case cases[] = {
+        {R"("atLeast": 0, "atMost": 0)", nullptr},
+        {R"("atLeast": 1)", {{"atLeast", 1}}},
+        {R"("atMost": -1, "expect": 4)", {{"atMost", -1}, {"expect", 4}}},
+    };
+    for (const Case& c : cases) {
+        test::SceneFixture f;
+        TestDriver driver;
+        std::string error;
+        const std::string script =
+            std::string(R"([{"do": "query", "pref": "level", )") + c.bounds + "}]";
+        ASSERT_TRUE(driver.LoadText(script, "s", error)) << error;
+        const auto lines = driver.RunCollect(f.engine());
+        if (c.expected.is_null()) {
+            EXPECT_FALSE(lines[0].contains("ok")) << c.bounds;
+        } else {
+            EXPECT_EQ(lines[0]["expected"], c.expected) << c.bounds;
+            EXPECT_EQ(lines[0]["ok"], false);
+        }
+    }
 }
 
 }  // namespace
