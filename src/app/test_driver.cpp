@@ -55,6 +55,21 @@ bool Matches(const Json& value, const Json& expected) {
     return value == expected;
 }
 
+// A number against a number bound, or an array element by element against an array of bounds
+// of its size (null: that element is free), from below when `low`.
+bool WithinBound(const Json& value, const Json& bound, bool low) {
+    auto one = [low](const Json& v, const Json& b) {
+        if (b.is_null()) return true;
+        if (!v.is_number()) return false;
+        return low ? v.get<double>() >= b.get<double>() : v.get<double>() <= b.get<double>();
+    };
+    if (bound.is_number()) return one(value, bound);
+    if (!value.is_array() || value.size() != bound.size()) return false;
+    for (size_t i = 0; i < bound.size(); ++i)
+        if (!one(value[i], bound[i])) return false;
+    return true;
+}
+
 Component* FindByType(Engine& engine, const std::string& typeName, std::string& error) {
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
     if (!type || !type->isComponent) {
@@ -211,9 +226,17 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
         return string("node", true) && string("component", true);
     }
     // query
-    for (const char* bound : {"atLeast", "atMost"})
-        if (step.contains(bound) && !step[bound].is_number())
-            return error = "\"" + std::string(bound) + "\" must be a number", false;
+    for (const char* bound : {"atLeast", "atMost"}) {
+        if (!step.contains(bound)) continue;
+        const Json& b = step[bound];
+        const bool perElement = b.is_array() && std::all_of(b.begin(), b.end(), [](const Json& e) {
+                                    return e.is_number() || e.is_null();
+                                });
+        if (!b.is_number() && !perElement)
+            return error = "\"" + std::string(bound) +
+                           "\" must be a number, or an array of numbers and nulls",
+                   false;
+    }
     int targets = 0;
     for (const char* k : {"pref", "time", "scene", "singleton", "node", "log", "analytics"})
         targets += step.contains(k) ? 1 : 0;
@@ -294,13 +317,9 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     Json line = {{"step", index}, {"value", value}};
     // A fight's outcome is a range, not a figure: "atLeast" and "atMost" bound a number.
     Json bounds = Json::object();
-    for (const char* bound : {"atLeast", "atMost"}) {
-        if (!step.contains(bound)) continue;
-        const double limit = step[bound].get<double>();
-        const bool low = std::string_view(bound) == "atLeast";
-        if (!value.is_number() || (low ? value.get<double>() < limit : value.get<double>() > limit))
-            bounds[bound] = limit;
-    }
+    for (const char* bound : {"atLeast", "atMost"})
+        if (step.contains(bound) && !WithinBound(value, step[bound], bound[2] == 'L'))
+            bounds[bound] = step[bound];
     Json expected;
     const bool missed = step.contains("expect") && !Matches(value, step["expect"]);
     if (missed && bounds.empty()) expected = step["expect"];

@@ -41,7 +41,7 @@ TEST(TestDriverTest, AMalformedScriptIsRefusedNamingTheStep) {
          "script s: step 0: \"joystick\" takes axes or \"release\", not both"},
         {"[{\"do\": \"click\"}]", "script s: step 0: \"click\" needs \"widget\""},
         {"[{\"do\": \"query\", \"pref\": \"level\", \"atLeast\": \"2\"}]",
-         "script s: step 0: \"atLeast\" must be a number"},
+         "script s: step 0: \"atLeast\" must be a number, or an array of numbers and nulls"},
     };
     for (const Case& c : cases) {
         TestDriver driver;
@@ -115,6 +115,21 @@ TEST(TestDriverTest, BoundsCheckANumberFromBelowAndAbove) {
         {R"("atLeast": 1)", {{"atLeast", 1}}},
         {R"("atMost": -1, "expect": 4)", {{"atMost", -1}, {"expect", 4}}},
     };
+    // An array value against per-element bounds: the hero's position, say.
+    {
+        test::SceneFixture f;
+        f.Spawn("Box")->SetPosition(Vec3(1, 2, -20));
+        TestDriver driver;
+        std::string error;
+        ASSERT_TRUE(driver.LoadText(
+            R"([{"do": "query", "node": "Box", "what": "position", "atMost": [null, null, -15]},
+                {"do": "query", "node": "Box", "what": "position", "atLeast": [2, null, null]}])",
+            "s", error))
+            << error;
+        const auto lines = driver.RunCollect(f.engine());
+        EXPECT_FALSE(lines[0].contains("ok"));
+        EXPECT_EQ(lines[1]["ok"], false);
+    }
     for (const Case& c : cases) {
         test::SceneFixture f;
         TestDriver driver;

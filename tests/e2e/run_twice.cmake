@@ -1,10 +1,17 @@
 # Determinism: the same script with the same seed, twice, in two fresh data directories, must
 # write the same report.
+# A sibling "<name>.args" file adds options (one per line), as for a single run.
+get_filename_component(dir ${SCRIPT} DIRECTORY)
+get_filename_component(name ${SCRIPT} NAME_WE)
+set(extra)
+if(EXISTS ${dir}/${name}.args)
+  file(STRINGS ${dir}/${name}.args extra)
+endif()
 foreach(run a b)
   file(REMOVE_RECURSE ${WORK}/${run})
   execute_process(
     COMMAND ${GATEFALL} --headless --data-dir ${WORK}/${run} --seed 1234 --fixed-dt 0.02 --script ${SCRIPT}
-            --report ${WORK}/${run}.jsonl
+            --report ${WORK}/${run}.jsonl ${extra}
     RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "run ${run} exited with ${rc}\n${err}")
