@@ -100,6 +100,23 @@ TEST_F(RoutinesTest, StoppingOneOrAllDestroysTheirFrames) {
     EXPECT_EQ(f.scene().routines().LiveCount(), 0u);
 }
 
+TEST_F(RoutinesTest, FinishedFramesAreReusedForTheNextRoutines) {
+    // Three at a time, started and stopped over and over: after the first round the frames
+    // come back from the pool and no new storage is taken.
+    bool flags[3] = {};
+    auto round = [&] {
+        for (bool& flag : flags) owner->StartRoutine(HoldsAGuard(&flag));
+        owner->StopAllRoutines();
+    };
+    round();
+    const size_t pooled = routine_frames::FreeCount();
+    const size_t live = routine_frames::LiveCount();
+    ASSERT_GE(pooled, 3u);
+    for (int i = 0; i < 50; ++i) round();
+    EXPECT_EQ(routine_frames::FreeCount(), pooled);
+    EXPECT_EQ(routine_frames::LiveCount(), live);
+}
+
 TEST_F(RoutinesTest, NoRoutineOutlivesItsOwnerOrItsOwnersActivation) {
     bool destroyedWithOwner = false, stoppedByDeactivation = false;
     ProbeComponent* other = f.Spawn("Other")->AddComponent<ProbeComponent>();

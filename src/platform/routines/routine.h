@@ -14,6 +14,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <utility>
+#include "platform/routines/routine_frame_pool.h"
 
 namespace gf {
 
@@ -45,6 +46,12 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Frames come from a pool: starting a routine in a steady frame allocates nothing.
+        static void* operator new(std::size_t size) { return routine_frames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            routine_frames::Free(frame, size);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

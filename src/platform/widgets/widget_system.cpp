@@ -51,7 +51,10 @@ void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState&
         first = false;
         ordered_.push_back(w);
     }
-    for (Node* child : node.children()) LayoutNode(*child, own, state, engine);
+    // Only branches that lead to a widget: an enemy's model parts hold none.
+    for (Node* child : node.children())
+        if (std::binary_search(widgetPaths_.begin(), widgetPaths_.end(), child))
+            LayoutNode(*child, own, state, engine);
 }
 
 void WidgetSystem::Layout(Scene& scene, Vec2 screenSize) {
@@ -60,17 +63,15 @@ void WidgetSystem::Layout(Scene& scene, Vec2 screenSize) {
     WidgetState root;
     root.scale = ScreenScale(screenSize);
     const Rect screen{{0.0f, 0.0f}, screenSize};
-    // Only the trees that hold a widget are walked: the rest of the world has nothing to lay out.
-    uiRoots_.clear();
-    for (Widget* w : widgets_.items()) {
-        Node* n = w->node();
-        while (n->parent()) n = n->parent();
-        uiRoots_.push_back(n);
-    }
-    std::sort(uiRoots_.begin(), uiRoots_.end());
-    uiRoots_.erase(std::unique(uiRoots_.begin(), uiRoots_.end()), uiRoots_.end());
+    // Only the branches that hold a widget are walked: the rest of the world has nothing to
+    // lay out.
+    widgetPaths_.clear();
+    for (Widget* w : widgets_.items())
+        for (Node* n = w->node(); n; n = n->parent()) widgetPaths_.push_back(n);
+    std::sort(widgetPaths_.begin(), widgetPaths_.end());
+    widgetPaths_.erase(std::unique(widgetPaths_.begin(), widgetPaths_.end()), widgetPaths_.end());
     for (Node* n : scene.roots())
-        if (std::binary_search(uiRoots_.begin(), uiRoots_.end(), n))
+        if (std::binary_search(widgetPaths_.begin(), widgetPaths_.end(), n))
             LayoutNode(*n, screen, root, scene.engine());
 }
 

@@ -47,7 +47,8 @@ private:
                     const Engine& engine);
 
     ComponentList<Widget> widgets_;
-    std::vector<Node*> uiRoots_;    // scene roots that hold a widget, reused every frame
+    // Every node on the way from a widget up to its scene root, sorted; reused every frame.
+    std::vector<Node*> widgetPaths_;
     std::vector<Widget*> ordered_;  // tree order, reused every frame
     Handle<Widget> captor_;
     bool touchTakenByWidget_ = false;
