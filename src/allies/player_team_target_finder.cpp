@@ -34,8 +34,8 @@ void PlayerTeamTargetFinder::OnInstanceCreated() {
     if (Camera* cam = Camera::main()) mainCameraTransform = cam->node();
 }
 
-IEnemyTeamDamagable* PlayerTeamTargetFinder::Damagable(const Handle<Component>& entry) {
-    return dynamic_cast<IEnemyTeamDamagable*>(entry.get());
+IEnemyTeamDamagable* PlayerTeamTargetFinder::Damagable(const Entry& entry) {
+    return entry.owner ? entry.damagable : nullptr;
 }
 
 bool PlayerTeamTargetFinder::EnemiesAreNearby(bool ally) const {
@@ -66,21 +66,21 @@ void PlayerTeamTargetFinder::Fill(EnemyList& list, float radius, Vec3 center) {
         if (const auto* marker = n->GetComponent<EnemyDamageCollider>()) {
             EnemyBrainBase* brain = marker->enemyBrain.get();
             IEnemyTeamDamagable* damagable = marker->GetDamagable();
-            const bool listed = std::any_of(list.begin(), list.end(), [&](const auto& e) {
-                return damagable && Damagable(e) == damagable;
-            });
+            const bool listed =
+                damagable && std::any_of(list.begin(), list.end(),
+                                         [&](const Entry& e) { return e.damagable == damagable; });
             if (listed) continue;
             if (!brain) {
                 // A marked target with no brain (a practice dummy) is always in play.
-                if (damagable) list.emplace_back(marker->damagableComponent());
+                if (damagable) list.push_back({marker->damagableComponent(), damagable});
                 continue;
             }
             if (!brain->IsAlive() || (heroTrapped && !brain->trappedWithPlayer)) continue;
-            list.emplace_back(brain);
+            list.push_back({brain, brain});
         } else {
             for (const auto& c : n->components())
-                if (!c->isDestroyed() && dynamic_cast<IEnemyTeamDamagable*>(c.get())) {
-                    list.emplace_back(c.get());
+                if (auto* d = dynamic_cast<IEnemyTeamDamagable*>(c.get()); d && !c->isDestroyed()) {
+                    list.push_back({c.get(), d});
                     break;
                 }
         }
@@ -102,7 +102,7 @@ EnemyBrainBase* PlayerTeamTargetFinder::GetRandomEnemyBrain(bool ally) {
 
 Vec3 PlayerTeamTargetFinder::FirstEntryWithMoreThan(int neighbours, bool& found) {
     const LayerMask mask = LayersMaskHandler::Instance()->EnemyLayer;
-    for (const Handle<Component>& entry : enemiesList) {
+    for (const Entry& entry : enemiesList) {
         IEnemyTeamDamagable* d = Damagable(entry);
         Node* n = d ? d->GetTransform() : nullptr;
         if (!n) continue;

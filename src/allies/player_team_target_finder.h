@@ -64,11 +64,17 @@ public:
     static constexpr float kGroupRadius = 5.0f;
 
 private:
-    using EnemyList = std::vector<Handle<Component>>;
+    /// The component behind the damagable keeps the entry honest if it dies mid-frame; the
+    /// interface pointer saves a cast at every comparison.
+    struct Entry {
+        Handle<Component> owner;
+        IEnemyTeamDamagable* damagable = nullptr;
+    };
+    using EnemyList = std::vector<Entry>;
     const EnemyList& List(bool ally) const { return ally ? allyValidEnemies : enemiesList; }
     void Fill(EnemyList& list, float radius, Vec3 center);
     Vec3 FirstEntryWithMoreThan(int neighbours, bool& found);
-    static IEnemyTeamDamagable* Damagable(const Handle<Component>& entry);
+    static IEnemyTeamDamagable* Damagable(const Entry& entry);
 
     std::array<Collider*, kBufferSize> overlappedColliders{};
     EnemyList enemiesList;
