@@ -12,6 +12,7 @@
 #include "player/player_controller.h"
 #include "player/player_data.h"
 #include "player/player_health_canvas.h"
+#include "ui/ui_power_up_placement.h"
 #include "vfx/global_vfx_manager.h"
 #include "vfx/player_vfx_manager.h"
 #include "weapons/env_interactable_base.h"
@@ -188,17 +189,27 @@ void PlayerBrain::PerformReleaseJump() {
     DisableAutoFunctions();
     releaseJumping = true;
     if (PlayerAnimController* anim = AnimController.get()) anim->PlayReleaseJump(dir);
+    SlowPowerUpStrip(true);
 }
 
 void PlayerBrain::ReleaseJumpEnded() {
     releaseJumping = false;
+    SlowPowerUpStrip(false);
     EnableAutoFunctions();
+}
+
+void PlayerBrain::SlowPowerUpStrip(bool slow) {
+    // A scene without a strip (a test arena, the shop) has no placement to tell.
+    if (UI_PowerUp_Placement* strip = UI_PowerUp_Placement::Existing())
+        strip->ControlPowerUpsCycle(slow);
 }
 
 void PlayerBrain::EndPendingReleaseJump() {
     if (!releaseJumping) return;
     releaseJumping = false;
     if (PlayerAnimController* anim = AnimController.get()) anim->releaseJumping = false;
+    // The jump's end event will not come: the strip must not stay nearly stopped.
+    SlowPowerUpStrip(false);
     // Automatic actions stay suspended while dead; the revive gives them back.
     jumpCutByDeath_ = true;
 }

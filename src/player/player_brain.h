@@ -138,6 +138,8 @@ private:
     void ExitStunned();
     /// A jump cut short by death or revival must not leave the hero deaf to input.
     void EndPendingReleaseJump();
+    /// Nearly stops the power-up strip while jumping (true) and lets it run again (false).
+    void SlowPowerUpStrip(bool slow);
 
     bool jumpCutByDeath_ = false;
     RoutineId damageBoostRoutine{};

@@ -1,0 +1,174 @@
+// The power-up strip: slots spread round the lap and circle it, the strip slows and speeds up
+// on real time whatever the game's time scale, and the hero's release jump drives it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "framework/game_events.h"
+#include "platform/physics/collider_kinds.h"
+#include "platform/widgets/joystick.h"
+#include "player/hero_fixture.h"
+#include "strip_fixture.h"
+
+namespace gf {
+namespace {
+
+double Wrapped(double f) {
+    return f - std::floor(f);
+}
+
+double LapDistance(double a, double b) {
+    const double d = std::fabs(Wrapped(a) - Wrapped(b));
+    return std::min(d, 1.0 - d);
+}
+
+TEST(PowerUpStrip, SlotsStartSpreadByIndexAndCircleAfterTheirStart) {
+    test::SceneFixture f;
+    test::StripFixture strip(f);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(strip.slots[i]->placeHolderIndex, i);
+        EXPECT_FLOAT_EQ(strip.slots[i]->follower()->startFraction, i / 6.0f);
+        EXPECT_FALSE(strip.slots[i]->follower()->following);
+        EXPECT_FALSE(strip.slots[i]->activated);
+    }
+    f.Frames(3);
+    const double started = f.time().unscaledTime;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(strip.slots[i]->activated) << i;
+        EXPECT_LT(LapDistance(strip.slots[i]->percent, i / 6.0), 0.02) << i;
+        EXPECT_EQ(strip.slots[i]->registeredPowerUp, PowerUpType::PowerUp::None);
+        EXPECT_FLOAT_EQ(strip.lap(i), 5.0f);
+    }
+    f.Simulate(1.5f);  // 0.3 of a 5 s lap
+    const double moved = (f.time().unscaledTime - started) / 5.0;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_LT(LapDistance(strip.slots[i]->percent, i / 6.0 + moved), 0.02) << i;
+        EXPECT_GT(LapDistance(strip.slots[i]->percent, i / 6.0), 0.25) << i;
+        // The slot really is where its fraction says.
+        EXPECT_LT(glm::distance(strip.slots[i]->node()->position(),
+                                strip.path->EvaluatePosition(strip.slots[i]->percent)),
+                  1e-3f);
+    }
+}
+
+TEST(PowerUpStrip, PauseAndResumeTakeAFifthOfARealSecondEvenWhenFrozen) {
+    test::SceneFixture f;
+    test::StripFixture strip(f);
+    f.Frames(3);
+    f.time().timeScale = 0.0f;
+    const double frozenAt = strip.slots[2]->percent;
+
+    strip.placement->ControlPowerUpsCycle(true);
+    f.Simulate(0.1f);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_GT(strip.lap(i), 100.0f) << i;
+        EXPECT_LT(strip.lap(i), 250.0f) << i;
+    }
+    f.Simulate(0.15f);
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(strip.lap(i), 350.0f) << i;
+    EXPECT_DOUBLE_EQ(strip.slots[2]->percent, frozenAt) << "no game time passed";
+
+    strip.placement->ControlPowerUpsCycle(false);
+    f.Simulate(0.25f);
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(strip.lap(i), 5.0f) << i;
+}
+
+TEST(PowerUpStrip, ANewChangeReplacesTheRunningOne) {
+    test::SceneFixture f;
+    test::StripFixture strip(f);
+    f.Frames(3);
+    strip.placement->ControlPowerUpsCycle(true);
+    f.Simulate(0.1f);
+    const float halfway = strip.lap(0);
+    strip.placement->ControlPowerUpsCycle(false);
+    float highest = halfway;
+    for (int frame = 0; frame < 30; ++frame) {
+        f.Frames(1);
+        highest = std::max(highest, strip.lap(0));
+    }
+    EXPECT_FLOAT_EQ(highest, halfway) << "the old change went on toward 350";
+    EXPECT_FLOAT_EQ(strip.lap(0), 5.0f);
+}
+
+TEST(PowerUpStrip, ResettingSetsTheLapAtOnceAndTheResumeTargetsIt) {
+    test::SceneFixture f;
+    test::StripFixture strip(f);
+    f.Frames(3);
+    strip.slots[1]->RegisterPowerUp(PowerUpType::PowerUp::Slam);
+    EXPECT_EQ(strip.slots[1]->registeredPowerUp, PowerUpType::PowerUp::Slam);
+    strip.placement->ResetPlaceHolders(3);
+    EXPECT_FLOAT_EQ(strip.placement->latestCycleDuration, 15.0f);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(strip.lap(i), 15.0f) << i;
+        EXPECT_EQ(strip.slots[i]->registeredPowerUp, PowerUpType::PowerUp::None) << i;
+    }
+    strip.placement->ControlPowerUpsCycle(true);
+    f.Simulate(0.25f);
+    strip.placement->ControlPowerUpsCycle(false);
+    f.Simulate(0.25f);
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(strip.lap(i), 15.0f) << i;
+}
+
+TEST(PowerUpStrip, AChangeAskedOfAHiddenSlotRunsWhenItIsShown) {
+    test::SceneFixture f;
+    test::StripFixture strip(f);
+    f.Frames(3);
+    strip.slots[4]->node()->SetActive(false);
+    strip.placement->ControlPowerUpsCycle(true);
+    f.Simulate(0.5f);
+    EXPECT_TRUE(strip.slots[4]->changeDurationOnEnable);
+    EXPECT_FLOAT_EQ(strip.lap(4), 5.0f);
+    EXPECT_FLOAT_EQ(strip.lap(3), 350.0f);
+
+    strip.slots[4]->node()->SetActive(true);
+    EXPECT_FALSE(strip.slots[4]->changeDurationOnEnable);
+    f.Simulate(0.25f);
+    EXPECT_FLOAT_EQ(strip.lap(4), 350.0f);
+}
+
+struct JumpingHero : ::testing::Test {
+    test::HeroFixture hero;
+    test::StripFixture strip{hero.f};
+    Joystick* stick = nullptr;
+
+    void SetUp() override {
+        Node* ground = hero.f.Spawn("Ground");
+        ground->layer = hero.f.engine().layers().NameToLayer("Ground");
+        ground->SetPosition(Vec3(0, -0.5f, 0));
+        ground->AddComponent<BoxCollider>()->size = Vec3(200, 1, 200);
+        auto* events = hero.f.Spawn("Events")->AddComponent<GameEvents>();
+        stick = hero.f.Spawn("Joystick")->AddComponent<Joystick>();
+        hero.Start();
+        events->StartRound();
+        stick->SetScriptedAxes(Vec2(1, 0));
+        hero.f.Frames(3);
+    }
+};
+
+TEST_F(JumpingHero, TheJumpNearlyStopsTheStripAndItsEndRestoresIt) {
+    hero.brain->PerformReleaseJump();
+    ASSERT_TRUE(hero.brain->releaseJumping);
+    float slowest = 0.0f;
+    for (int frame = 0; frame < 120 && hero.brain->releaseJumping; ++frame) {
+        hero.f.Frames(1);
+        slowest = std::max(slowest, strip.lap(0));
+    }
+    EXPECT_FALSE(hero.brain->releaseJumping) << "the jump ended by its own event";
+    EXPECT_GT(slowest, 150.0f);
+    hero.f.Simulate(0.25f);
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(strip.lap(i), 5.0f) << i;
+}
+
+TEST_F(JumpingHero, DeathDuringTheJumpRestoresTheStrip) {
+    hero.brain->PerformReleaseJump();
+    hero.f.Frames(3);
+    EXPECT_GT(strip.lap(0), 5.0f);
+    hero.brain->TakeDamage(1e6f, Vec3(0));
+    hero.f.Simulate(0.25f);
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(strip.lap(i), 5.0f) << i;
+    hero.f.Simulate(1.0f);
+    EXPECT_FLOAT_EQ(strip.lap(0), 5.0f) << "nothing slowed it again while dead";
+}
+
+}  // namespace
+}  // namespace gf
