@@ -57,12 +57,18 @@ void UI_PowerUp_PlaceHolder::OnCreated() {
         self->parent() ? self->parent()->children() : scene().roots();
     const auto at = std::find(siblings.begin(), siblings.end(), self);
     placeHolderIndex = static_cast<int>(at - siblings.begin());
+    PrepareFollower();
+}
+
+bool UI_PowerUp_PlaceHolder::PrepareFollower() {
+    if (followerPrepared_) return true;
+    SplineFollower* f = FindFollower();
+    if (!f) return false;
     // Each slot keeps its own sixth of the lap; a seventh sibling would sit on the end.
-    if (SplineFollower* f = FindFollower()) {
-        f->startFraction =
-            std::clamp(static_cast<float>(placeHolderIndex) / kSlotCount, 0.0f, 1.0f);
-        f->following = false;
-    }
+    f->startFraction = std::clamp(static_cast<float>(placeHolderIndex) / kSlotCount, 0.0f, 1.0f);
+    f->following = false;
+    followerPrepared_ = true;
+    return true;
 }
 
 void UI_PowerUp_PlaceHolder::OnFirstEnabled() {
@@ -71,11 +77,12 @@ void UI_PowerUp_PlaceHolder::OnFirstEnabled() {
 
 Routine UI_PowerUp_PlaceHolder::StartMoving() {
     DeregisterPowerUp(kStartLap);
-    SplineFollower* f = FindFollower();
-    if (!f) {
+    // Content may add the follower after the slot: then it is set up only now.
+    if (!PrepareFollower()) {
         log::Error("UI_PowerUp_PlaceHolder on {}: no SplineFollower on the node", node()->Path());
         co_return;
     }
+    SplineFollower* f = follower_.get();
     // The follower may have placed the slot before its start fraction was set; holding the
     // path back for a frame and restarting puts every slot on its own place of the lap.
     Handle<SplinePath> path = f->path;

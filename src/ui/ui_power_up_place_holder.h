@@ -70,11 +70,15 @@ public:
 
 private:
     SplineFollower* FindFollower();
+    /// The creation step's part on the follower: start fraction and following off. False
+    /// while the node has no follower.
+    bool PrepareFollower();
     void StartPendingChange();
     Routine StartMoving();
     Routine ChangeFollowDuration(float start, float target);
 
     Handle<SplineFollower> follower_;
+    bool followerPrepared_ = false;
     RoutineId changeFollowDuration_;
     float pendingStart_ = 0.0f;
     float pendingTarget_ = 0.0f;

@@ -51,6 +51,22 @@ TEST(PowerUpStrip, SlotsStartSpreadByIndexAndCircleAfterTheirStart) {
     }
 }
 
+TEST(PowerUpStrip, ASlotAddedBeforeItsFollowerStillStartsOnItsOwnPlace) {
+    test::SceneFixture f;
+    auto* path = f.Spawn("Path")->AddComponent<SplinePath>();
+    path->SetPoints({{Vec3(-2, 0, -2)}, {Vec3(2, 0, -2)}, {Vec3(2, 0, 2)}, {Vec3(-2, 0, 2)}});
+    Node* strip = f.Spawn("Strip");
+    f.Spawn("Slot0", strip);
+    Node* node = f.Spawn("Slot1", strip);
+    auto* slot = node->AddComponent<UI_PowerUp_PlaceHolder>();
+    auto* follower = node->AddComponent<SplineFollower>();
+    follower->path = path;
+    f.Frames(3);
+    EXPECT_TRUE(slot->activated);
+    EXPECT_LT(LapDistance(slot->percent, 1.0 / 6.0), 0.02);
+    EXPECT_TRUE(follower->following);
+}
+
 TEST(PowerUpStrip, PauseAndResumeTakeAFifthOfARealSecondEvenWhenFrozen) {
     test::SceneFixture f;
     test::StripFixture strip(f);
