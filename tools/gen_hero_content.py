@@ -6,7 +6,7 @@ the builders below: python3 tools/gen_hero_content.py
 """
 import json, os
 
-from hero_effects import player_effects, stun_vfx
+from hero_effects import player_effects, stun_vfx, whirl_trail
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 NAMES = ["Pistol01", "Pistol02", "Pistol03", "CrossBow01", "CrossBow02", "CrossBow03",
@@ -128,7 +128,7 @@ def model(i):
         {"name": "CastPoint", "position": [0, 0.3, 0.9]},
         {"name": "HoldingPoint", "position": [0, 0.75, 0.45]},
         {"name": "DamageWispPoint", "position": [0, 0.2, 0]},
-        {"name": "WhirlTrail", "position": [0, 0, 0]},
+        whirl_trail(),
         stun_vfx(),
     ]
     components = [
@@ -203,12 +203,14 @@ hero = {
         {"type": "PlayerBrain"},
         {"type": "PlayerController"},
         {"type": "GunManager"},
-        {"type": "CharacterSetup", "charactersParent": "Characters"},
+        {"type": "CharacterSetup", "charactersParent": "Characters", "whirlWindPower": "WhirlWind"},
         player_vfx_manager,
     ],
     "children": [
         {"name": "Characters", "children": [model(i) for i in range(9)]},
         {"name": "MidPoint", "components": [{"type": "MidPoint"}]},
+        # Until the power-ups own it, the whirlwind the character setup wires lives here.
+        {"name": "WhirlWind", "components": [{"type": "PU_AA_WhirlWind", "radius": 1.5}]},
         player_vfx,
     ],
 }

@@ -73,3 +73,17 @@ def stun_vfx():
     return {"name": "stunVfx", "position": [0, 1.0, 0],
             "components": [_ps(True, 0, 22, [0.3, 0.6], [0.4, 0.6], [0.14, 0.24],
                                [1.0, 0.95, 0.3, 1], radius=0.35, space="Local", shrink=0.5)]}
+
+
+def whirl_trail():
+    """The whirlwind's point on a model (in the Body frame): the blade that sweeps round the
+    spinning hero, switched on only during a spin, and the swirl the effects manager plays."""
+    blade = {"name": "Blade", "active": False, "position": [0, 0.3, 0], "layer": "Default",
+             "components": [
+                 {"type": "Rigidbody", "isKinematic": True},
+                 {"type": "SphereCollider", "radius": 0.7, "isTrigger": True},
+                 {"type": "PU_Whirl_DamageCollider"}]}
+    swirl = {"name": "Swirl", "position": [0, 0.4, 0],
+             "components": [_ps(True, 0, 70, [0.1, 0.3], [0.25, 0.4], [0.18, 0.32],
+                                [0.85, 0.95, 1.0, 0.9], radius=0.5, space="World", shrink=0.2)]}
+    return {"name": "WhirlTrail", "position": [0, 0, 0], "children": [blade, swirl]}

@@ -10,12 +10,15 @@
 #include "platform/scene/node.h"
 #include "player/player_brain.h"
 #include "player/player_controller.h"
+#include "powerups/pu_aa_whirl_wind.h"
+#include "powerups/pu_whirl_damage_collider.h"
 #include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
 void CharacterSetup::Describe(TypeBuilder<CharacterSetup>& t) {
     t.Field("charactersParent", &CharacterSetup::charactersParent)
+        .Field("whirlWindPower", &CharacterSetup::whirlWindPower)
         .State("selectedPlayerTransform", &CharacterSetup::selectedPlayerTransform)
         .Op("UpdatePlayer", &CharacterSetup::UpdatePlayer);
 }
@@ -30,6 +33,10 @@ void CharacterSetup::OnFirstEnabled() {
     brain->HoldingPoint = FindDeepChild(model, kHoldingPoint);
     brain->CastPoint = FindDeepChild(model, kCastPoint);
     Node* whirl = FindDeepChild(model, kWhirlTrail);
+    if (PU_AA_WhirlWind* power = whirlWindPower.get(); power && whirl) {
+        power->localToPlayerWhirlPoint = whirl;
+        power->whirlDamageCollider = whirl->GetComponentInChildren<PU_Whirl_DamageCollider>(true);
+    }
     GlobalVfxManager* vfx = GlobalVfxManager::Existing();
     if (whirl && vfx) vfx->whirlVfx = whirl->GetComponentInChildren<ParticleSystem>(true);
 }

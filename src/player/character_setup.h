@@ -12,6 +12,7 @@ namespace gf {
 template <class T>
 class TypeBuilder;
 class Node;
+class PU_AA_WhirlWind;
 
 class CharacterSetup final : public Singleton<CharacterSetup> {
     GF_TYPE(CharacterSetup)
@@ -21,6 +22,8 @@ public:
 
     /// Parent of the character models; child i is the character whose uniqueID is i.
     Handle<Node> charactersParent;
+    /// The whirlwind power-up to wire the worn model's whirl point and blade into.
+    Handle<PU_AA_WhirlWind> whirlWindPower;
     /// The model switched on.
     Handle<Node> selectedPlayerTransform;
 

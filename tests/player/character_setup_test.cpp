@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "hero_fixture.h"
+#include "powerups/pu_aa_whirl_wind.h"
+#include "powerups/pu_whirl_damage_collider.h"
 
 namespace gf {
 namespace {
@@ -20,6 +22,22 @@ TEST(CharacterSetupTest, TheSavedCharacterAloneIsSwitchedOnAndHandsItsDataOver) 
     EXPECT_EQ(hero.brain->HoldingPoint->name(), "HoldingPoint");
     EXPECT_EQ(hero.brain->WispPoint->name(), "DamageWispPoint");
     EXPECT_EQ(hero.brain->GetPlayerTransform(), selected);
+}
+
+TEST(CharacterSetupTest, TheWhirlwindGetsTheWornModelsWhirlPointAndBlade) {
+    test::HeroFixture hero(1);
+    auto* power = hero.f.Spawn("WhirlWind")->AddComponent<PU_AA_WhirlWind>();
+    hero.setup->whirlWindPower = power;
+    PU_Whirl_DamageCollider* blades[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        Node* trail = hero.f.Spawn("WhirlTrail", hero.f.Spawn("Body", hero.models[i]));
+        Node* blade = hero.f.Spawn("Blade", trail);
+        blade->SetActive(false);  // on only during a spin
+        blades[i] = blade->AddComponent<PU_Whirl_DamageCollider>();
+    }
+    hero.Start();
+    EXPECT_EQ(power->localToPlayerWhirlPoint.get(), blades[1]->node()->parent());
+    EXPECT_EQ(power->whirlDamageCollider.get(), blades[1]);
 }
 
 TEST(CharacterSetupTest, ASavedIdWithNoModelFallsBackToTheFirst) {
