@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics/collider_kinds.h"
 #include "platform/scene/scene.h"
 #include "probe_component.h"
 #include "scene_fixture.h"
@@ -170,6 +171,31 @@ TEST(MathTest, EulerDegreesRoundTrip) {
         const Quat a = EulerDegrees(e), b = EulerDegrees(back);
         EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
     }
+}
+
+}  // namespace
+}  // namespace gf
+
+namespace gf {
+namespace {
+
+TEST(ComponentLookUp, FinalTypesBasesAndInterfacesAreFoundAlike) {
+    // Final types are matched by their type info, the rest by a cast: both must agree.
+    test::SceneFixture f;
+    Node* n = f.Spawn("Thing");
+    auto* probe = n->AddComponent<ProbeComponent>();     // not final
+    auto* collider = n->AddComponent<SphereCollider>();  // final, derives from Collider
+    EXPECT_EQ(n->GetComponent<SphereCollider>(), collider);
+    EXPECT_EQ(n->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_EQ(n->GetComponent<Collider>(), collider);
+    EXPECT_EQ(n->GetComponent<ProbeComponent>(), probe);
+    EXPECT_EQ(n->GetComponent<Component>(), probe);
+    std::vector<SphereCollider*> spheres;
+    n->AddComponent<SphereCollider>();
+    n->GetComponents(spheres);
+    EXPECT_EQ(spheres.size(), 2u);
+    collider->Destroy();
+    EXPECT_NE(n->GetComponent<SphereCollider>(), collider);
 }
 
 }  // namespace

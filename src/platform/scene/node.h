@@ -92,14 +92,24 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_)
             if (!c->isDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
             if (!c->isDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = As<T>(c.get())) out.push_back(t);
+    }
+    /// `c` as a T, or nullptr. A final component type is known by its type info alone: one
+    /// pointer comparison instead of a failed dynamic_cast's walk and name comparisons, which
+    /// made up a third of a frame full of look-ups.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+            return &c->typeInfo() == &TypeOf<T>() ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
     }
     Component* GetComponent(const TypeInfo& type) const;
 
