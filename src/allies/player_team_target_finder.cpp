@@ -57,8 +57,6 @@ void PlayerTeamTargetFinder::OnFrame() {
 void PlayerTeamTargetFinder::Fill(EnemyList& list, float radius, Vec3 center) {
     overlappedColliders.fill(nullptr);
     list.clear();
-    const PlayerBrain* hero = PlayerBrain::Existing();
-    const bool heroTrapped = hero && hero->trappedInCircleArea;
     const int count = PhysicsOf(engine()).OverlapSphere(center, radius, overlappedColliders,
                                                         LayersMaskHandler::Instance()->EnemyLayer);
     for (int i = 0; i < count; ++i) {
@@ -75,7 +73,7 @@ void PlayerTeamTargetFinder::Fill(EnemyList& list, float radius, Vec3 center) {
                 if (damagable) list.push_back({marker->damagableComponent(), damagable});
                 continue;
             }
-            if (!brain->IsAlive() || (heroTrapped && !brain->trappedWithPlayer)) continue;
+            if (!brain->IsAlive() || brain->OutsideThePlayersFight()) continue;
             list.push_back({brain, brain});
         } else {
             for (const auto& c : n->components())

@@ -92,10 +92,17 @@ void EnemyBrainBase::Start() {
         player->onTrappedInAreaEvent.AddListener(this, [this](bool t) { OnPlayerTrapped(t); });
 }
 
-bool EnemyBrainBase::Held() const {
-    if (stopped_) return true;
+bool EnemyBrainBase::OutsideThePlayersFight() const {
     const PlayerBrain* player = playerBrain.get();
     return player && player->trappedInCircleArea && !trappedWithPlayer;
+}
+
+bool EnemyBrainBase::Held() const {
+    return stopped_ || OutsideThePlayersFight();
+}
+
+void EnemyBrainBase::CheckMovementActivationCondition() {
+    if (DistanceToPlayer() < detectionRadius_) ChangeState(EnemyState::Move);
 }
 
 void EnemyBrainBase::ChangeState(EnemyState state) {
@@ -132,8 +139,7 @@ void EnemyBrainBase::RunRemovalSteps(EnemyState state) {
 }
 
 void EnemyBrainBase::TakeDamage(float damage) {
-    const PlayerBrain* player = playerBrain.get();
-    if (player && player->trappedInCircleArea && !trappedWithPlayer) return;  // another fight
+    if (OutsideThePlayersFight()) return;
     health_ -= damage;
     if (EnemyHealthVisuals* visuals = healthVisuals.get())
         visuals->OnDamageTaken(enemyData ? enemyData->health : 0.0f, health_);

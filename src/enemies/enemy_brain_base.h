@@ -62,6 +62,9 @@ public:
     void PhysicalThrow(Vec3 hitDir, float hitForce);
     void SuckIntoBlackHole(Vec3 blackHoleCenter);
     bool IsAlive() const;
+    /// The hero fights in an area this enemy does not belong to: it neither acts, nor takes
+    /// hits, nor counts as a target.
+    bool OutsideThePlayersFight() const;
     /// For enemies placed right beside the hero: they notice it from three times as far.
     void ForceAttackPlayer();
     /// `pushDirection` is a unit vector; the damage lands 0.1 s later.
@@ -85,6 +88,8 @@ public:
 protected:
     /// First-enabled set-up; kind subclasses call it first, then subscribe their own handlers.
     virtual void Start();
+    /// Idle → Move once the hero is inside the detection radius; every kind's first decision.
+    void CheckMovementActivationCondition();
 
     float detectionRadius_ = 0.0f;
     float distanceToHit_ = 0.0f;

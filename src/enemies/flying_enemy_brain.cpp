@@ -35,10 +35,6 @@ void FlyingEnemyBrain::MakeDecision() {
     }
 }
 
-void FlyingEnemyBrain::CheckMovementActivationCondition() {
-    if (DistanceToPlayer() < detectionRadius_) ChangeState(EnemyState::Move);
-}
-
 void FlyingEnemyBrain::CheckTheAttackCondition() {
     // The range is the data's own: the hero's shield and a forced attack leave it alone.
     if (!enemyData || !(DistanceToPlayer() < enemyData->agentStoppingDistance)) return;

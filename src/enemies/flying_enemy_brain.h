@@ -29,7 +29,6 @@ public:
 
 private:
     void MakeDecision();
-    void CheckMovementActivationCondition();
     void CheckTheAttackCondition();
     void LookAtEnemy();
 };

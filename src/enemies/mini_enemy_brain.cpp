@@ -56,8 +56,4 @@ void GroundedEnemyBrain::CheckTheAttackCondition() {
     if (DistanceToPlayer() < distanceToHit_) ChangeState(EnemyState::Attack);
 }
 
-void GroundedEnemyBrain::CheckMovementActivationCondition() {
-    if (DistanceToPlayer() < detectionRadius_) ChangeState(EnemyState::Move);
-}
-
 }  // namespace gf

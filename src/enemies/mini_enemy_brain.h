@@ -29,7 +29,6 @@ protected:
 
 private:
     void MakeDecision();
-    void CheckMovementActivationCondition();
     void CheckTheAttackCondition();
 
     bool shieldReachApplied_ = false;

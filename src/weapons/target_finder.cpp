@@ -63,9 +63,7 @@ bool TargetFinder::IsValid(const Collider* collider) const {
         brain = marker->enemyBrain.get();
     if (!brain) brain = collider->node()->GetComponent<EnemyBrainBase>();
     if (!brain) return true;
-    if (!brain->IsAlive()) return false;
-    const PlayerBrain* hero = PlayerBrain::Existing();
-    return !(hero && hero->trappedInCircleArea && !brain->trappedWithPlayer);
+    return brain->IsAlive() && !brain->OutsideThePlayersFight();
 }
 
 void TargetFinder::OnFrame() {
