@@ -318,7 +318,8 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     // A fight's outcome is a range, not a figure: "atLeast" and "atMost" bound a number.
     Json bounds = Json::object();
     for (const char* bound : {"atLeast", "atMost"})
-        if (step.contains(bound) && !WithinBound(value, step[bound], bound[2] == 'L'))
+        if (step.contains(bound) &&
+            !WithinBound(value, step[bound], std::string_view(bound) == "atLeast"))
             bounds[bound] = step[bound];
     Json expected;
     const bool missed = step.contains("expect") && !Matches(value, step["expect"]);
