@@ -4,11 +4,11 @@ development scene that shows them (content/scenes/dev/effects.json).
 
 The template holds the GlobalVfxManager with one particle effect of every kind it plays, and the
 SoundManager with its MixerController, the named effects, two enemy death sources and the shot.
-Regenerate after changing the looks below: python3 tools/gen_effects_content.py
+Regenerate after changing the looks below: python3 tools/gen_effects_content.py [CONTENT_DIR]
 """
-import json, os
+from content_json import Writer
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
+OUT = Writer("tools/gen_effects_content.py")
 
 
 def fade(*keys):
@@ -241,13 +241,7 @@ def hero_effects_scene():
                       {"template": "player/hero", "rotation": [0, 180, 0]}, showcase]}
 
 
-def write(path, data):
-    with open(os.path.join(ROOT, path), "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 if __name__ == "__main__":
-    write("templates/framework/effects.json", effects_template())
-    write("scenes/dev/effects.json", effects_scene())
-    write("scenes/dev/hero_effects.json", hero_effects_scene())
+    OUT.node_file("templates/framework/effects.json", effects_template())
+    OUT.scene_file("scenes/dev/effects.json", effects_scene())
+    OUT.scene_file("scenes/dev/hero_effects.json", hero_effects_scene())

@@ -6,11 +6,11 @@ Each template is index-aligned with the fight areas' template list: mini, dodge,
 flyingTriple, tank, grab. Models are built from primitives; the nodes the animation controllers
 move (content/anim/enemies/) are pivots of scale 1 holding the meshes, so that a clip that sets a
 pivot's pose never squashes a mesh. Regenerate after changing the builders below:
-    python3 tools/gen_enemy_content.py
+    python3 tools/gen_enemy_content.py [CONTENT_DIR]
 """
-import json, os
+from content_json import Writer
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
+OUT = Writer("tools/gen_enemy_content.py")
 
 # The layers an enemy shot stops at: what it may hurt, and what it may not pass.
 SHOT_LAYERS = ["Player", "Player/Npc", "Player/Shield", "Ground", "Env/Blocker"]
@@ -44,16 +44,12 @@ def white_ish(rgb, k=0.25):
 
 
 def mat(name, color, emission=None, brightness=0.0):
-    path = os.path.join(ROOT, "data", "materials", "enemies", name + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
     m = {"type": "Material", "color": list(color) + [1.0]}
     if emission:
         m["emission"] = list(emission) + [1.0]
     if brightness:
         m["brightness"] = brightness
-    with open(path, "w") as f:
-        json.dump(m, f)
-        f.write("\n")
+    OUT.asset_file("data/materials/enemies/%s.json" % name, m)
     return "materials/enemies/" + name
 
 
@@ -416,21 +412,13 @@ def flyer(kind, triple):
     }
 
 
-def write(path, obj):
-    path = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(obj, f, indent=1)
-        f.write("\n")
-
-
 for name, values in DATA.items():
-    write("data/EnemyData/%s.json" % name,
-          dict({"type": "EnemyData", "knockBackCurve": KNOCK_BACK}, **values))
+    OUT.asset_file("data/EnemyData/%s.json" % name,
+                   dict({"type": "EnemyData", "knockBackCurve": KNOCK_BACK}, **values))
 
 TEMPLATES = [("mini", mini("Mini", False)), ("dodge", mini("Dodge", True)),
              ("flying", flyer("Flying", False)), ("flyingTriple", flyer("FlyingTriple", True)),
              ("tank", tank("Tank", False)), ("grab", tank("Grab", True))]
 for file_name, template in TEMPLATES:
-    write("templates/enemies/%s.json" % file_name, template)
+    OUT.node_file("templates/enemies/%s.json" % file_name, template)
 

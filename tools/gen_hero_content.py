@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""Writes the hero template (content/templates/player/hero.json) and its character materials.
+"""Writes the hero template (content/templates/player/hero.json), the three model templates it
+wears its characters from (content/templates/player/models/: pistol, crossbow, mace) and the
+characters' materials.
 
-The nine character models differ in colours, head shape and weapon; regenerate after changing
-the builders below: python3 tools/gen_hero_content.py
+The nine characters differ in colours, head shape and weapon. Each is built whole below; the
+first of each weapon is written as that weapon's model template, and the hero holds every
+character as that template with the overrides that make it the character (one line each,
+computed from the difference). Regenerate after changing the builders below:
+    python3 tools/gen_hero_content.py [CONTENT_DIR]
 """
-import json, os
-
+from content_json import Writer, overrides_between
 from hero_effects import player_effects, stun_vfx, whirl_trail
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
+OUT = Writer("tools/gen_hero_content.py")
 NAMES = ["Pistol01", "Pistol02", "Pistol03", "CrossBow01", "CrossBow02", "CrossBow03",
          "Mace01", "Mace02", "Mace03"]
+# The model template of each weapon, and the character it is built from.
+MODELS = [("pistol", 0), ("crossbow", 3), ("mace", 6)]
 # body, trim (belt, boots), skin, weapon
 LOOKS = [
     ([0.15, 0.42, 0.95], [0.95, 0.8, 0.2], [0.96, 0.78, 0.62], [0.25, 0.25, 0.28]),
@@ -26,10 +32,8 @@ LOOKS = [
 
 
 def mat(name, color):
-    path = os.path.join(ROOT, "data", "materials", "hero", name + ".json")
-    with open(path, "w") as f:
-        json.dump({"type": "Material", "color": color + [1.0]}, f)
-        f.write("\n")
+    OUT.asset_file("data/materials/hero/%s.json" % name,
+                   {"type": "Material", "color": color + [1.0]})
     return "materials/hero/" + name
 
 
@@ -107,8 +111,8 @@ def arm(side, skin, bodym):
 
 def model(i):
     name = NAMES[i]
-    # References in a template are paths from the template's root.
-    here = "Characters/" + name + "/"
+    # References in a template are paths from the template's root: the model's own.
+    here = ""
     ranged = i < 6
     crossbow = 3 <= i < 6
     body_c, trim_c, skin_c, weapon_c = LOOKS[i]
@@ -196,6 +200,18 @@ def model(i):
     }
 
 
+def character(i):
+    kind, first = next(m for m in reversed(MODELS) if m[1] <= i)
+    instance = {"template": "player/models/" + kind, "name": NAMES[i]}
+    changes = overrides_between(model(first), model(i))
+    if changes:
+        instance["overrides"] = changes
+    return instance
+
+
+for kind, first in MODELS:
+    OUT.node_file("templates/player/models/%s.json" % kind, model(first))
+
 player_vfx, player_vfx_manager = player_effects()
 hero = {
     "name": "Hero",
@@ -207,13 +223,11 @@ hero = {
         player_vfx_manager,
     ],
     "children": [
-        {"name": "Characters", "children": [model(i) for i in range(9)]},
+        {"name": "Characters", "children": [character(i) for i in range(9)]},
         {"name": "MidPoint", "components": [{"type": "MidPoint"}]},
         # Until the power-ups own it, the whirlwind the character setup wires lives here.
         {"name": "WhirlWind", "components": [{"type": "PU_AA_WhirlWind", "radius": 1.5}]},
         player_vfx,
     ],
 }
-with open(os.path.join(ROOT, "templates", "player", "hero.json"), "w") as f:
-    json.dump(hero, f, indent=1)
-    f.write("\n")
+OUT.node_file("templates/player/hero.json", hero)

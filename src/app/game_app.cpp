@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "app/content_validation.h"
 #include "app/test_driver.h"
 #include "framework/level_loader.h"
 #include "framework/save_data.h"
+#include "platform/content/declared_defaults.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
@@ -31,10 +33,21 @@ int Validate(const LaunchOptions& options) {
     return errors.empty() ? 0 : 1;
 }
 
+int PrintDefaults(const LaunchOptions& options) {
+    EngineSettings settings;
+    settings.contentDir = options.contentDir;
+    settings.headless = true;
+    log::SetQuiet(true);
+    Engine engine(settings);
+    std::printf("%s\n", DeclaredDefaults(engine.scene()).dump(1).c_str());
+    return 0;
+}
+
 }  // namespace
 
 int RunGame(const LaunchOptions& options) {
     if (options.validate) return Validate(options);
+    if (options.printDefaults) return PrintDefaults(options);
 
     TestDriver driver;
     if (!options.script.empty()) {

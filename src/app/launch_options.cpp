@@ -44,6 +44,8 @@ const char* LaunchUsage() {
            "  --screenshot FILE    save a PNG after --at S seconds, then quit\n"
            "  --at S               when to take the screenshot\n"
            "  --validate           check every content file and quit (non-zero on errors)\n"
+           "  --print-defaults     write the value of every field a content file leaves out, "
+           "as JSON, and quit\n"
            "  --help               this text\n";
 }
 
@@ -76,6 +78,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             out.autoplay = true;
         } else if (arg == "--validate") {
             out.validate = true;
+        } else if (arg == "--print-defaults") {
+            out.printDefaults = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--data-dir") {

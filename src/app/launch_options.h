@@ -24,6 +24,7 @@ struct LaunchOptions {
     float screenshotAt = 0.0f;
     std::string report;
     bool validate = false;
+    bool printDefaults = false;
     bool help = false;
 };
 
