@@ -81,13 +81,13 @@ def gun(side, crossbow, wmat, i):
             "children": body + [dict(bullets(crossbow, i), position=[0, 0, 42])]}
 
 
-def aim_node(side, crossbow, wmat, i, here):
+def aim_node(side, crossbow, wmat, i):
     name = "Left Hand IK Target Rotator" if side < 0 else "Right Hand IK Target Rotator"
     return {
         "name": name,
         "position": [side * 28, 25, 10],
         "components": [
-            {"type": "IkGunHolder", "defaultPoint": here + "Rest",
+            {"type": "IkGunHolder", "defaultPoint": "Rest",
              "min": -100 if side < 0 else -35, "max": 35 if side < 0 else 100},
             {"type": "GunRecoil"},
         ],
@@ -112,7 +112,6 @@ def arm(side, skin, bodym):
 def model(i):
     name = NAMES[i]
     # References in a template are paths from the template's root: the model's own.
-    here = ""
     ranged = i < 6
     crossbow = 3 <= i < 6
     body_c, trim_c, skin_c, weapon_c = LOOKS[i]
@@ -143,18 +142,18 @@ def model(i):
     ]
     if ranged:
         body_children.append({"name": "Shoulders", "scale": 0.01,
-                              "children": [aim_node(-1, crossbow, wmat, i, here), aim_node(1, crossbow, wmat, i, here)]})
+                              "children": [aim_node(-1, crossbow, wmat, i), aim_node(1, crossbow, wmat, i)]})
         body_children += [arm(-1, skinm, bodym), arm(1, skinm, bodym)]
-        aim = here + "Body/Shoulders/{} Hand IK Target Rotator"
+        aim = "Body/Shoulders/{} Hand IK Target Rotator"
         components[0]["leftGun"] = aim.format("Left") + "/Gun"
         components[0]["rightGun"] = aim.format("Right") + "/Gun"
         for s, side in (("L", "Left"), ("R", "Right")):
-            components.append({"type": "ArmIK", "upperArm": here + "Body/Arm" + s,
-                               "forearm": here + "Body/Arm{0}/Forearm{0}".format(s),
-                               "hand": here + "Body/Arm{0}/Forearm{0}/Hand{0}".format(s),
+            components.append({"type": "ArmIK", "upperArm": "Body/Arm" + s,
+                               "forearm": "Body/Arm{0}/Forearm{0}".format(s),
+                               "hand": "Body/Arm{0}/Forearm{0}/Hand{0}".format(s),
                                "target": aim.format(side) + "/HandTarget"})
         components.append({"type": "IKTargetSetter", "leftIKTarget": aim.format("Left"),
-                           "rightIKTarget": aim.format("Right"), "targetData": here + "TargetFinder"})
+                           "rightIKTarget": aim.format("Right"), "targetData": "TargetFinder"})
     else:
         spikes = [mesh("Spike%d" % k, "Cone", wmat, pos, (0.08, 0.12, 0.08), rot)
                   for k, (pos, rot) in enumerate([((0, 0.12, 0), (0, 0, 0)), ((0.12, 0, 0), (0, 0, -90)),
