@@ -166,7 +166,8 @@ void EnemyBrainBase::DamagePlayer() {
 void EnemyBrainBase::PhysicalThrow(Vec3 hitDir, float hitForce) {
     Rigidbody* body = rb.get();
     if (!body) return;
-    body->isKinematic = false;
+    // Switched at once: a body still kinematic would drop the impulse.
+    body->SetKinematic(false);
     body->AddForce(hitDir * hitForce, ForceMode::Impulse);
 }
 

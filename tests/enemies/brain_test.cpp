@@ -159,6 +159,15 @@ TEST_F(EnemyBrain, ForcedAttacksWidenTheDetectionAndTheShieldTheReach) {
     EXPECT_FLOAT_EQ(e->distanceToHit(), 3.5f);
 }
 
+TEST_F(EnemyBrain, APhysicalThrowSendsTheBodyAlongTheImpulse) {
+    MiniEnemyBrain* e = Spawn();
+    e->PhysicalThrow(Vec3(1, 0, 0), 6.0f);
+    EXPECT_FALSE(e->rb->isKinematic);
+    w.Simulate(0.25f);
+    EXPECT_GT(e->rb->velocity().x, 1.0f);
+    EXPECT_GT(e->node()->position().x, 20.5f);
+}
+
 TEST_F(EnemyBrain, APushOnADeadEnemyOnlyLowersItsHealthLater) {
     MiniEnemyBrain* e = Spawn();
     e->TakeDamage(30.0f);
