@@ -38,7 +38,6 @@ const char* LaunchUsage() {
            "  --fixed-dt S         every frame lasts S seconds\n"
            "  --frames N           run N frames, then quit\n"
            "  --seconds S          run S seconds of real (unscaled) time, then quit\n"
-           "  --autoplay           a bot plays\n"
            "  --script FILE        run a test-driver script (docs/test-driver.md); in a "
            "window unless --headless\n"
            "  --report FILE        write the script's query results to FILE instead of stdout\n"
@@ -74,8 +73,6 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
         std::string_view v;
         if (arg == "--headless") {
             out.headless = true;
-        } else if (arg == "--autoplay") {
-            out.autoplay = true;
         } else if (arg == "--validate") {
             out.validate = true;
         } else if (arg == "--help" || arg == "-h") {
