@@ -48,5 +48,17 @@ TEST(FieldTable, EveryValueStartsRightOfTheLongestName) {
     }
 }
 
+TEST(FieldTable, FloatsReadAsAuthoredAndTheRestAsJson) {
+    using Json = nlohmann::json;
+    const std::pair<Json, const char*> cases[] = {
+        {Json(static_cast<double>(1.8f)), "1.8"},
+        {Json::array({static_cast<double>(0.1f), 2, -3.25}), "[0.1, 2, -3.25]"},
+        {Json("EnemyData/Mini"), "\"EnemyData/Mini\""},
+        {Json(true), "true"},
+        {Json::array(), "[]"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(FieldText(value), text) << value.dump();
+}
+
 }  // namespace
 }  // namespace gf

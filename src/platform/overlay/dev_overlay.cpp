@@ -109,7 +109,7 @@ void DevOverlay::DrawInspector() {
         if (ImGui::CollapsingHeader(type.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
             std::vector<FieldRow> rows;
             for (const FieldInfo& f : type.fields)
-                if (f.write) rows.push_back({f.name, f.write(*c).dump(), f.setting});
+                if (f.write) rows.push_back({f.name, FieldText(f.write(*c)), f.setting});
             DrawFieldTable("fields", rows);
         }
         ImGui::PopID();

@@ -1,8 +1,17 @@
 #include "platform/overlay/field_table.h"
 
 #include <imgui.h>
+#include <spdlog/fmt/fmt.h>
 
 namespace gf {
+
+std::string FieldText(const nlohmann::json& value) {
+    if (value.is_number_float()) return fmt::format("{:.6g}", value.get<double>());
+    if (!value.is_array()) return value.dump();
+    std::string text = "[";
+    for (size_t i = 0; i < value.size(); ++i) text += (i ? ", " : "") + FieldText(value[i]);
+    return text + "]";
+}
 
 void DrawFieldTable(const char* id, const std::vector<FieldRow>& rows,
                     std::vector<FieldRowPlace>* places) {

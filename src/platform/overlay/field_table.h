@@ -2,6 +2,7 @@
 // name, each value beside its name, wrapped inside the rest of the width.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct FieldRowPlace {
     float nameRight = 0.0f;
     float valueLeft = 0.0f;
 };
+
+/// A field's value as the inspector shows it: JSON, with every float at six significant digits
+/// (a float field reads back as the double nearest it, "1.7999999523162842").
+std::string FieldText(const nlohmann::json& value);
 
 /// Draws the rows inside the current ImGui window; `places`, when given, receives one entry
 /// per row.
