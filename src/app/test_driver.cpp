@@ -310,7 +310,8 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     if (kind == "screenshot") {
         const std::string file = step["file"].get<std::string>();
         if (!display_.screenshot)
-            return fail("screenshot " + file + ": a run without a window has no picture (drop "
+            return fail("screenshot " + file +
+                        ": a run without a window has no picture (drop "
                         "--headless)");
         if (!display_.screenshot(file, error)) return fail(error);
         return;

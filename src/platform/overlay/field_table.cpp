@@ -23,9 +23,9 @@ void DrawFieldTable(const char* id, const std::vector<FieldRow>& rows,
     for (const FieldRow& row : rows) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextColored(row.setting ? ImVec4(0.75f, 0.85f, 1.0f, 1.0f)
-                                       : ImVec4(1.0f, 0.85f, 0.55f, 1.0f),
-                           "%s", row.name.c_str());
+        ImGui::TextColored(
+            row.setting ? ImVec4(0.75f, 0.85f, 1.0f, 1.0f) : ImVec4(1.0f, 0.85f, 0.55f, 1.0f), "%s",
+            row.name.c_str());
         FieldRowPlace place;
         place.nameRight = ImGui::GetItemRectMax().x;
         ImGui::TableNextColumn();

@@ -63,7 +63,11 @@ private:
 
 struct WindowSession::Impl {
     Impl(Engine& e, std::unique_ptr<Window> w, RenderSystem& r, WidgetSystem& wi, InputSystem& in)
-        : engine(e), window(std::move(w)), render(r), widgets(wi), input(in),
+        : engine(e),
+          window(std::move(w)),
+          render(r),
+          widgets(wi),
+          input(in),
           imgui(*window, e.settings().contentDir) {
         widgets.EnableDrawing(&imgui.resources());
     }
