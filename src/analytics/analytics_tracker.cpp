@@ -25,6 +25,9 @@ std::string AnalyticsTracker::ProgressionName(int32_t stage, int32_t loop) {
 }
 
 void AnalyticsTracker::Track(ProgressionStatus status, int32_t stage) {
+    // Level events come from level scenes only: a development scene is not "Level_1". Build
+    // index 0 is the bootstrap; a scene outside the build list has -1.
+    if (engine().activeSceneIndex() < 1) return;
     SaveData* save = SaveData::Instance();
     LoopNum = save ? save->GetLoopNum() : 0;
     engine().analytics().NewProgressionEvent(status, ProgressionName(stage, LoopNum));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,6 +16,16 @@ enum class Key : uint8_t;
 
 class TestDriver {
 public:
+    /// Where a script's frames are drawn. Without one (headless) a frame is the engine's alone
+    /// and a screenshot step is an error.
+    struct Display {
+        /// Runs and draws one frame of `dt` seconds; false once the window is closed.
+        std::function<bool(float dt)> frame;
+        /// Saves the last frame drawn as a PNG; false with `error`.
+        std::function<bool(const std::string& file, std::string& error)> screenshot;
+    };
+    void SetDisplay(Display display) { display_ = std::move(display); }
+
     /// Reads and checks the whole script first. False with `error` ("script FILE: step K: ...")
     /// when it is not valid JSON, has an unknown step kind or a value of the wrong type.
     bool Load(const std::string& file, std::string& error);
@@ -41,6 +52,7 @@ private:
     std::string name_;
     int failures_ = 0;
     std::vector<Key> pressed_;  // released after the next frame
+    Display display_;
 };
 
 }  // namespace gf

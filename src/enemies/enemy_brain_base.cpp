@@ -166,7 +166,8 @@ void EnemyBrainBase::DamagePlayer() {
 void EnemyBrainBase::PhysicalThrow(Vec3 hitDir, float hitForce) {
     Rigidbody* body = rb.get();
     if (!body) return;
-    body->isKinematic = false;
+    // Switched at once: a body still kinematic would drop the impulse.
+    body->SetKinematic(false);
     body->AddForce(hitDir * hitForce, ForceMode::Impulse);
 }
 
@@ -177,7 +178,14 @@ bool EnemyBrainBase::IsAlive() const {
 void EnemyBrainBase::ForceAttackPlayer() {
     detectionRadius_ *= 3.0f;
     const PlayerBrain* player = playerBrain.get();
-    if (player && player->shieldIsActive) distanceToHit_ += 2.0f;
+    if (player && player->shieldIsActive) ApplyShieldReach(true);
+}
+
+void EnemyBrainBase::ApplyShieldReach(bool shieldUp) {
+    // Once while the shield is up, whoever reports it: the shield's own event or a forced attack.
+    if (shieldUp == shieldReachApplied_) return;
+    shieldReachApplied_ = shieldUp;
+    distanceToHit_ += shieldUp ? kShieldReach : -kShieldReach;
 }
 
 void EnemyBrainBase::GetPushedAway(Vec3 pushDirection, float damage) {

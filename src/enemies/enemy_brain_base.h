@@ -65,7 +65,8 @@ public:
     /// The hero fights in an area this enemy does not belong to: it neither acts, nor takes
     /// hits, nor counts as a target.
     bool OutsideThePlayersFight() const;
-    /// For enemies placed right beside the hero: they notice it from three times as far.
+    /// For enemies placed right beside the hero: they notice it from three times as far, and
+    /// strike from the shield's reach if the shield is already up.
     void ForceAttackPlayer();
     /// `pushDirection` is a unit vector; the damage lands 0.1 s later.
     void GetPushedAway(Vec3 pushDirection, float damage);
@@ -84,12 +85,16 @@ public:
     static constexpr float kDamageDelay = 0.1f;
     static constexpr float kXpDotHeight = 1.5f;
     static constexpr int kXpDotCount = 3;
+    static constexpr float kShieldReach = 2.0f;
 
 protected:
     /// First-enabled set-up; kind subclasses call it first, then subscribe their own handlers.
     virtual void Start();
     /// Idle → Move once the hero is inside the detection radius; every kind's first decision.
     void CheckMovementActivationCondition();
+    /// +kShieldReach on the attack distance while the hero's shield is up, taken back when it
+    /// drops; applied once however often either is reported.
+    void ApplyShieldReach(bool shieldUp);
 
     float detectionRadius_ = 0.0f;
     float distanceToHit_ = 0.0f;
@@ -108,6 +113,7 @@ private:
     Vec2 position_{0.0f};
     bool stopped_ = false;
     bool removed_ = false;
+    bool shieldReachApplied_ = false;
 };
 
 }  // namespace gf

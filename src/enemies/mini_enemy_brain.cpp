@@ -29,10 +29,7 @@ void GroundedEnemyBrain::Start() {
 }
 
 void GroundedEnemyBrain::OnPlayerShieldStateChanged(bool activeShield) {
-    // Two "on" reports without an "off" between them must not push the reach out twice.
-    if (activeShield == shieldReachApplied_) return;
-    shieldReachApplied_ = activeShield;
-    distanceToHit_ += activeShield ? kShieldReach : -kShieldReach;
+    ApplyShieldReach(activeShield);
 }
 
 void GroundedEnemyBrain::OnFrame() {

@@ -48,6 +48,9 @@ void CharacterSetup::UpdatePlayer() {
     size_t index = save ? static_cast<size_t>(std::max(0, save->GetCurrentEquipped())) : 0;
     // A saved id with no model (content that lost a character) must still give a hero.
     if (index >= parent->childCount()) index = 0;
+    // The shop and the next launch read the id saved; it must be the one worn.
+    if (save && static_cast<int>(index) != save->GetCurrentEquipped())
+        save->SaveCurrentEquipped(static_cast<int>(index));
     for (Node* child : parent->children()) child->SetActive(false);
     Node* selected = parent->child(index);
     selected->SetActive(true);

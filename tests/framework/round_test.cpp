@@ -79,6 +79,16 @@ TEST_F(RoundTest, ARoundEndsOnceAndTheFirstOutcomeStands) {
     EXPECT_EQ(events()->OnGameEnded.RaiseCount(), 1u);
 }
 
+TEST_F(RoundTest, ARoundInADevelopmentSceneSendsNoLevelEvents) {
+    game.engine().LoadSceneNow("dev/arena");
+    game.Frames(2);
+    ASSERT_NE(events(), nullptr);
+    events()->StartRound();
+    events()->EndRound(false);  // the hero's death
+    game.Simulate(0.5f);
+    EXPECT_EQ(game.analytics.events, (Events{"start Level_1 Loop0"}));  // level 1's, at launch
+}
+
 TEST_F(RoundTest, AfterARevivalTheRoundCanEndAgain) {
     events()->StartRound();
     events()->EndRound(false);
