@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "allies/i_player_team_damagable.h"
+#include "framework/i_player_team_damagable.h"
 #include "alloc_counter.h"
 #include "enemies/enemy_data.h"
 #include "enemies/enemy_projectile.h"

@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "enemies/enemy_attack_type.h"
-#include "enemies/enemy_state.h"
-#include "enemies/i_enemy_team_damagable.h"
+#include "framework/enemy_attack_type.h"
+#include "framework/enemy_state.h"
+#include "framework/i_enemy_team_damagable.h"
 #include "platform/events/event.h"
 #include "platform/math/math.h"
 #include "platform/scene/component.h"

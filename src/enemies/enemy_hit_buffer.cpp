@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "allies/i_player_team_damagable.h"
+#include "framework/i_player_team_damagable.h"
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_data.h"
 #include "framework/layers_mask_handler.h"

@@ -1,6 +1,6 @@
 #include "enemies/enemy_projectile.h"
 
-#include "allies/i_player_team_damagable.h"
+#include "framework/i_player_team_damagable.h"
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_data.h"
 #include "platform/particles/particle_collision.h"

@@ -11,7 +11,7 @@
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
-#include "weapons/weapon_type.h"
+#include "framework/weapon_type.h"
 
 namespace gf {
 

@@ -12,9 +12,9 @@
 #include "platform/scene/object.h"
 #include "platform/scene/singleton.h"
 
-#include "powerups/power_up_type.h"
-#include "progression/booster_type.h"
-#include "weapons/weapon_type.h"
+#include "framework/power_up_type.h"
+#include "framework/booster_type.h"
+#include "framework/weapon_type.h"
 
 namespace gf {
 

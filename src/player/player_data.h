@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/resources/asset.h"
-#include "progression/upgrade_id.h"
-#include "weapons/weapon_type.h"
+#include "framework/upgrade_id.h"
+#include "framework/weapon_type.h"
 
 namespace gf {
 

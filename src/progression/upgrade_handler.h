@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/scene/singleton.h"
-#include "progression/upgrade_id.h"
+#include "framework/upgrade_id.h"
 
 namespace gf {
 

@@ -6,7 +6,7 @@
 
 #include "platform/events/event.h"
 #include "platform/scene/singleton.h"
-#include "progression/upgrade_id.h"
+#include "framework/upgrade_id.h"
 
 namespace gf {
 

@@ -13,7 +13,7 @@
 #include "platform/routines/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
-#include "powerups/power_up_type.h"
+#include "framework/power_up_type.h"
 
 namespace gf {
 

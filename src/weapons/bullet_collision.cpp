@@ -1,7 +1,7 @@
 #include "weapons/bullet_collision.h"
 
 #include "enemies/enemy_damage_collider.h"
-#include "enemies/i_enemy_team_damagable.h"
+#include "framework/i_enemy_team_damagable.h"
 #include "platform/particles/particle_collision.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"

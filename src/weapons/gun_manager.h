@@ -4,7 +4,7 @@
 
 #include "platform/scene/object.h"
 #include "platform/scene/singleton.h"
-#include "weapons/weapon_type.h"
+#include "framework/weapon_type.h"
 
 namespace gf {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "allies/i_player_team_damagable.h"
+#include "framework/i_player_team_damagable.h"
 #include "enemies/animator_event.h"
 #include "enemies/enemy_data.h"
 #include "enemies/enemy_grounded_movement.h"
