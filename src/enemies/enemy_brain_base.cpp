@@ -15,7 +15,7 @@
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "platform/time/time.h"
-#include "player/player_brain.h"
+#include "framework/hero_view.h"
 #include "progression/xp_progress.h"
 #include "vfx/global_vfx_manager.h"
 
@@ -59,7 +59,7 @@ void EnemyBrainBase::OnFirstEnabled() {
 
 void EnemyBrainBase::Start() {
     rb = node()->GetComponent<Rigidbody>();
-    playerBrain = PlayerBrain::Existing();
+    playerBrain = HeroView::Existing();
     if (enemyData) {
         health_ = enemyData->health;
         detectionRadius_ = enemyData->playerDetectionRadius;
@@ -88,13 +88,13 @@ void EnemyBrainBase::Start() {
         events->OnPlayerLost.AddListener(this, [this] { StopOnPlayerDeath(); });
         events->OnPlayerRevived.AddListener(this, [this] { StartOnPlayerRevived(); });
     }
-    if (PlayerBrain* player = playerBrain.get())
-        player->onTrappedInAreaEvent.AddListener(this, [this](bool t) { OnPlayerTrapped(t); });
+    if (HeroView* player = playerBrain.get())
+        player->OnTrappedInArea().AddListener(this, [this](bool t) { OnPlayerTrapped(t); });
 }
 
 bool EnemyBrainBase::OutsideThePlayersFight() const {
-    const PlayerBrain* player = playerBrain.get();
-    return player && player->trappedInCircleArea && !trappedWithPlayer;
+    const HeroView* player = playerBrain.get();
+    return player && player->IsTrappedInCircleArea() && !trappedWithPlayer;
 }
 
 bool EnemyBrainBase::Held() const {
@@ -147,7 +147,7 @@ void EnemyBrainBase::TakeDamage(float damage) {
 }
 
 float EnemyBrainBase::DistanceToPlayer() {
-    const PlayerBrain* player = playerBrain.get();
+    const HeroView* player = playerBrain.get();
     if (!player) return INFINITY;
     const Vec3 p = player->GetPlayerPosition(0.0f);
     const Vec3 e = node()->position();
@@ -157,7 +157,7 @@ float EnemyBrainBase::DistanceToPlayer() {
 }
 
 void EnemyBrainBase::DamagePlayer() {
-    PlayerBrain* player = playerBrain.get();
+    HeroView* player = playerBrain.get();
     if (!player || !enemyData) return;
     player->TakeDamage(enemyData->damagePower,
                        node()->position() - player->GetPlayerPosition(0.0f));
@@ -176,8 +176,8 @@ bool EnemyBrainBase::IsAlive() const {
 
 void EnemyBrainBase::ForceAttackPlayer() {
     detectionRadius_ *= 3.0f;
-    const PlayerBrain* player = playerBrain.get();
-    if (player && player->shieldIsActive) distanceToHit_ += 2.0f;
+    const HeroView* player = playerBrain.get();
+    if (player && player->IsShieldActive()) distanceToHit_ += 2.0f;
 }
 
 void EnemyBrainBase::GetPushedAway(Vec3 pushDirection, float damage) {

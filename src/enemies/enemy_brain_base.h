@@ -11,6 +11,7 @@
 
 #include "framework/enemy_attack_type.h"
 #include "framework/enemy_state.h"
+#include "framework/hero_view.h"
 #include "framework/i_enemy_team_damagable.h"
 #include "platform/events/event.h"
 #include "platform/math/math.h"
@@ -24,7 +25,6 @@ class TypeBuilder;
 class EnemyData;
 class EnemyDamageCollider;
 class EnemyHealthVisuals;
-class PlayerBrain;
 class Rigidbody;
 
 class EnemyBrainBase : public Component, public IEnemyTeamDamagable {
@@ -37,7 +37,7 @@ public:
     /// previous state (the side-step relies on it).
     Event<EnemyState> OnStateChange;
 
-    Handle<PlayerBrain> playerBrain;
+    HeroRef playerBrain;
     EnemyData* enemyData = nullptr;
     Handle<Rigidbody> rb;
     Handle<EnemyHealthVisuals> healthVisuals;

@@ -7,9 +7,8 @@
 #include "platform/particles/particle_system.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
-#include "player/player_anim_controller.h"
-#include "player/player_brain.h"
-#include "powerups/pu_damage_return_shield.h"
+#include "framework/hero_view.h"
+#include "framework/i_hit_absorbing_shield.h"
 #include "vfx/global_vfx_manager.h"
 
 namespace gf {
@@ -64,16 +63,14 @@ void EnemyProjectile::OnParticleHit(const ParticleHit& hit) {
 
     Node* target = hit.colliderNode;
     if (!target) return;
-    if (auto* shield = target->GetComponent<PU_DamageReturn_Shield>()) {
+    if (auto* shield = target->GetComponent<IHitAbsorbingShield>()) {
         shield->TakeDamageOnShield();
         ++hitsLanded;
         return;
     }
-    if (target->GetComponent<PlayerAnimController>()) {
-        if (PlayerBrain* player = PlayerBrain::Existing()) {
-            player->TakeDamage(shot.damage, p - player->GetPlayerPosition(0.0f));
-            ++hitsLanded;
-        }
+    if (HeroView* player = HeroView::Existing(); player && player->IsHeroBody(*target)) {
+        player->TakeDamage(shot.damage, p - player->GetPlayerPosition(0.0f));
+        ++hitsLanded;
         return;
     }
     if (auto* ally = target->GetComponent<IPlayerTeamDamagable>()) {

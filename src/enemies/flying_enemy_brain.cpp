@@ -6,7 +6,7 @@
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "platform/time/time.h"
-#include "player/player_brain.h"
+#include "framework/hero_view.h"
 
 namespace gf {
 
@@ -60,7 +60,7 @@ void FlyingEnemyBrain::CheckTheAttackCondition() {
 }
 
 void FlyingEnemyBrain::LookAtEnemy() {
-    const PlayerBrain* player = playerBrain.get();
+    const HeroView* player = playerBrain.get();
     if (!player) return;
     const Vec3 dir = NormalizedOrZero(player->GetPlayerPosition(0.0f) - node()->position());
     const Quat goal = LookRotation(dir);

@@ -9,9 +9,9 @@
 #include "platform/random/random.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
-#include "player/player_brain.h"
-#include "powerups/pu_damage_return_shield.h"
-#include "powerups/pu_damage_wisp_health_collider.h"
+#include "framework/hero_view.h"
+#include "framework/i_hit_absorbing_shield.h"
+#include "framework/i_damage_wisp.h"
 #include "vfx/global_vfx_manager.h"
 
 namespace gf {
@@ -89,7 +89,7 @@ void TankEnemyAnimator::GrabTheEnemy() {
     if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
         vfx->PlayStunHitVfx(point->position());
 
-    if (PU_DamageReturn_Shield* shield = hits_.FindShield()) {
+    if (IHitAbsorbingShield* shield = hits_.FindShield()) {
         shield->TakeDamageOnShield();
         return;
     }
@@ -102,10 +102,10 @@ void TankEnemyAnimator::GrabTheEnemy() {
             continue;
         }
         // The first catch that is not an ally ends the grab; the clip's end brings the tank back.
-        if (PU_DamageWisp_HealthCollider* wisp = EnemyHitBuffer::WispOf(*c)) {
+        if (IDamageWisp* wisp = EnemyHitBuffer::WispOf(*c)) {
             wisp->DestroyWisp();
-        } else if (PlayerBrain* player = brain->playerBrain.get()) {
-            if (!player->isStunned && !player->castingSpecial)
+        } else if (HeroView* player = brain->playerBrain.get()) {
+            if (!player->IsStunned() && !player->IsCastingSpecial())
                 player->StunPlayer(node()->position());
         }
         return;

@@ -323,6 +323,10 @@ Node* PlayerBrain::GetPlayerTransform() const {
     return child ? child : node();
 }
 
+bool PlayerBrain::IsHeroBody(const Node& node) const {
+    return node.GetComponent<PlayerAnimController>() != nullptr;
+}
+
 Vec3 PlayerBrain::GetPlayerPosition(float forwardOffset) const {
     Node* body = GetPlayerTransform();
     return body->position() + forwardOffset * body->forward();

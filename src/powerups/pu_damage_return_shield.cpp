@@ -10,7 +10,7 @@
 #include "platform/scene/node.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween_system.h"
-#include "player/player_brain.h"
+#include "framework/hero_view.h"
 
 namespace gf {
 
@@ -46,7 +46,7 @@ void PU_DamageReturn_Shield::Init(Vec3 scale, int hits) {
     node()->SetLocalScale(Vec3(0.0f));
     tweens.Scale(*node(), defaultScale, kRaiseSeconds);
 
-    const PlayerBrain* player = PlayerBrain::Existing();
+    const HeroView* player = HeroView::Existing();
     target = player ? player->GetPlayerTransform() : nullptr;
     active = true;
 }
