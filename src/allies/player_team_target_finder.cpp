@@ -4,6 +4,7 @@
 
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_damage_collider.h"
+#include "framework/hero_view.h"
 #include "framework/layers_mask_handler.h"
 #include "platform/camera/camera.h"
 #include "platform/physics/collider.h"
@@ -11,7 +12,6 @@
 #include "platform/random/random.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
-#include "framework/hero_view.h"
 
 namespace gf {
 

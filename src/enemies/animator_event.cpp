@@ -2,10 +2,10 @@
 
 #include "enemies/flying_enemy_animator.h"
 #include "enemies/flying_enemy_brain.h"
+#include "framework/hero_view.h"
 #include "platform/particles/particle_system.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
-#include "framework/hero_view.h"
 
 namespace gf {
 

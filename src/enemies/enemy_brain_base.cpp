@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/sound_manager.h"
 #include "enemies/enemy_damage_collider.h"
 #include "enemies/enemy_data.h"
 #include "enemies/enemy_health_visuals.h"
+#include "framework/effect_cues.h"
 #include "framework/game_events.h"
-#include "level_flow/ai_manager.h"
+#include "framework/hero_view.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/random/random.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "platform/time/time.h"
-#include "framework/hero_view.h"
 #include "progression/xp_progress.h"
-#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -53,6 +51,11 @@ void EnemyBrainBase::OnCreated() {
     node()->SetRotation(EulerDegrees(euler));
 }
 
+Event<int32_t, float, EnemyBrainBase*>& EnemyBrainBase::RemovedFromPlay() {
+    static Event<int32_t, float, EnemyBrainBase*> removed;
+    return removed;
+}
+
 void EnemyBrainBase::OnFirstEnabled() {
     Start();
 }
@@ -67,10 +70,8 @@ void EnemyBrainBase::Start() {
     }
 
     healthVisuals = node()->GetComponent<EnemyHealthVisuals>();
-    if (EnemyHealthVisuals* visuals = healthVisuals.get()) {
-        const GlobalVfxManager* vfx = GlobalVfxManager::Existing();
-        if (vfx) visuals->FixHealthCanvasRotation(vfx->GetCameraPlannedForward());
-    }
+    if (EnemyHealthVisuals* visuals = healthVisuals.get())
+        EnemyHealthVisuals::CanvasFacingAsked().Raise(*visuals);
 
     std::vector<Collider*> colliders;
     node()->GetComponentsInChildren(colliders);
@@ -130,11 +131,10 @@ void EnemyBrainBase::RunRemovalSteps(EnemyState state) {
     if (XpProgress* bar = XpProgress::Existing())
         bar->PlayXpGainedDots(node()->position() + Vec3(0.0f, kXpDotHeight, 0.0f), kXpDotCount,
                               static_cast<float>(xp / kXpDotCount));
-    if (Ai_Manager* manager = Ai_Manager::Existing())
-        manager->ReceiveDeathReport(xp, enemyData ? enemyData->ingotDropChange : 0.0f, this);
+    RemovedFromPlay().Raise(xp, enemyData ? enemyData->ingotDropChange : 0.0f, this);
 
     if (state != EnemyState::Dead) return;
-    if (SoundManager* sounds = SoundManager::Existing()) sounds->PlayEnemyDeathSfx();
+    cues::EnemyDeathSound().Raise();
     if (visuals) visuals->Explode(enemyData ? enemyData->size : 1);
 }
 

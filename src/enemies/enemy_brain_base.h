@@ -36,6 +36,9 @@ public:
     /// Raised with the delivered state before `enemyState` is written: listeners still read the
     /// previous state (the side-step relies on it).
     Event<EnemyState> OnStateChange;
+    /// Raised for every enemy taken out of play, with the experience it pays, its chance of
+    /// dropping an ingot and itself: the level's bookkeeping above listens.
+    static Event<int32_t, float, EnemyBrainBase*>& RemovedFromPlay();
 
     HeroRef playerBrain;
     EnemyData* enemyData = nullptr;

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/i_player_team_damagable.h"
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_data.h"
+#include "framework/i_damage_wisp.h"
+#include "framework/i_hit_absorbing_shield.h"
+#include "framework/i_player_team_damagable.h"
 #include "framework/layers_mask_handler.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/node.h"
-#include "framework/i_hit_absorbing_shield.h"
-#include "framework/i_damage_wisp.h"
 
 namespace gf {
 

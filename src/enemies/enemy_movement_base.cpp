@@ -4,6 +4,7 @@
 
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_data.h"
+#include "framework/hero_view.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation_world.h"
@@ -12,7 +13,6 @@
 #include "platform/scene/node.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween_system.h"
-#include "framework/hero_view.h"
 
 namespace gf {
 

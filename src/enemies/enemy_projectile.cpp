@@ -1,15 +1,15 @@
 #include "enemies/enemy_projectile.h"
 
-#include "framework/i_player_team_damagable.h"
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_data.h"
+#include "framework/effect_cues.h"
+#include "framework/hero_view.h"
+#include "framework/i_hit_absorbing_shield.h"
+#include "framework/i_player_team_damagable.h"
 #include "platform/particles/particle_collision.h"
 #include "platform/particles/particle_system.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
-#include "framework/hero_view.h"
-#include "framework/i_hit_absorbing_shield.h"
-#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -32,10 +32,10 @@ bool EnemyProjectile::ShooterOf(Shot& shot) const {
         shot.damage = brain->enemyData ? brain->enemyData->damagePower : 0.0f;
         switch (brain->attackType) {
             case EnemyAttackType::TripleFlying:
-                shot.vfx = &GlobalVfxManager::PlayFlyingEnemyTripleHitVfx;
+                shot.vfx = &cues::FlyingEnemyTripleHit();
                 break;
             case EnemyAttackType::SingleFlying:
-                shot.vfx = &GlobalVfxManager::PlayFlyingEnemySingleHitVfx;
+                shot.vfx = &cues::FlyingEnemySingleHit();
                 break;
             default:
                 shot.vfx = nullptr;
@@ -57,9 +57,7 @@ void EnemyProjectile::OnParticleHit(const ParticleHit& hit) {
 
     const ParticleCollisionEvent& first = hit.events.front();
     const Vec3 p = first.intersection;
-    if (shot.vfx)
-        if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
-            (vfx->*shot.vfx)(p + first.normal * Offset);
+    if (shot.vfx) shot.vfx->Raise(p + first.normal * Offset);
 
     Node* target = hit.colliderNode;
     if (!target) return;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "enemies/enemy_data.h"
+#include "framework/hero_view.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "platform/time/time.h"
-#include "framework/hero_view.h"
 
 namespace gf {
 

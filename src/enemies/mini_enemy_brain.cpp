@@ -1,7 +1,7 @@
 #include "enemies/mini_enemy_brain.h"
 
-#include "platform/reflect/type_builder.h"
 #include "framework/hero_view.h"
+#include "platform/reflect/type_builder.h"
 
 namespace gf {
 

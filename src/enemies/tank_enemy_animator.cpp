@@ -1,18 +1,18 @@
 #include "enemies/tank_enemy_animator.h"
 
-#include "framework/i_player_team_damagable.h"
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_data.h"
+#include "framework/effect_cues.h"
+#include "framework/hero_view.h"
+#include "framework/i_damage_wisp.h"
+#include "framework/i_hit_absorbing_shield.h"
+#include "framework/i_player_team_damagable.h"
 #include "platform/animation/animator.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/random/random.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
-#include "framework/hero_view.h"
-#include "framework/i_hit_absorbing_shield.h"
-#include "framework/i_damage_wisp.h"
-#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -86,8 +86,7 @@ void TankEnemyAnimator::GrabTheEnemy() {
     const Node* point = grabPoint.get();
     if (!brain || !brain->enemyData || !point) return;
     hits_.Fill(engine(), point->position(), brain->enemyData->damageRadius);
-    if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
-        vfx->PlayStunHitVfx(point->position());
+    cues::StunHit().Raise(point->position());
 
     if (IHitAbsorbingShield* shield = hits_.FindShield()) {
         shield->TakeDamageOnShield();

@@ -24,3 +24,19 @@ void Ai_Manager::ReceiveDeathReport(int32_t /*gainedXp*/, float /*ingotDropChanc
 }
 
 }  // namespace gf
+
+namespace gf {
+namespace {
+
+// Every enemy taken out of play is reported to the level's bookkeeping, if the scene has it.
+[[maybe_unused]] const bool kListening = [] {
+    EnemyBrainBase::RemovedFromPlay().AddListener(
+        [](int32_t xp, float ingotChance, EnemyBrainBase* enemy) {
+            if (Ai_Manager* manager = Ai_Manager::Existing())
+                manager->ReceiveDeathReport(xp, ingotChance, enemy);
+        });
+    return true;
+}();
+
+}  // namespace
+}  // namespace gf

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/effect_cues.h"
 #include "framework/save_data.h"
 #include "framework/transform_deep_child_extension.h"
 #include "platform/particles/particle_system.h"
@@ -12,7 +13,6 @@
 #include "player/player_controller.h"
 #include "powerups/pu_aa_whirl_wind.h"
 #include "powerups/pu_whirl_damage_collider.h"
-#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -37,8 +37,8 @@ void CharacterSetup::OnFirstEnabled() {
         power->localToPlayerWhirlPoint = whirl;
         power->whirlDamageCollider = whirl->GetComponentInChildren<PU_Whirl_DamageCollider>(true);
     }
-    GlobalVfxManager* vfx = GlobalVfxManager::Existing();
-    if (whirl && vfx) vfx->whirlVfx = whirl->GetComponentInChildren<ParticleSystem>(true);
+    if (whirl)
+        cues::WhirlEffectOffered().Raise(whirl->GetComponentInChildren<ParticleSystem>(true));
 }
 
 void CharacterSetup::UpdatePlayer() {

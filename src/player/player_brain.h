@@ -58,7 +58,7 @@ public:
     Handle<PlayerController> MovementController;
     /// The active model's animation driver.
     Handle<PlayerAnimController> AnimController;
-    /// The hero's own effects, on this node.
+    /// The hero's own effects, on this node; they enter themselves here when they start.
     Handle<PlayerVfxManager> playerVfxManager;
     Handle<Node> CastPoint;
     Handle<Node> WispPoint;
@@ -148,8 +148,6 @@ private:
     Routine AttackSpeedBoost();
     void Die();
     void UpdateHealthBar();
-    /// The hero's effects; before the first-enabled step has found them, looked up on the node.
-    PlayerVfxManager* Vfx() const;
     void ExitStunned();
     /// A jump cut short by death or revival must not leave the hero deaf to input.
     void EndPendingReleaseJump();

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/scene/singleton.h"
 #include "framework/upgrade_id.h"
+#include "platform/scene/singleton.h"
 
 namespace gf {
 
