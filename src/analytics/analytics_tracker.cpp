@@ -25,7 +25,7 @@ std::string AnalyticsTracker::ProgressionName(int32_t stage, int32_t loop) {
 }
 
 void AnalyticsTracker::Track(ProgressionStatus status, int32_t stage) {
-    SaveData* save = SaveData::Instance();
+    SaveData* save = SaveData::Existing();
     LoopNum = save ? save->GetLoopNum() : 0;
     engine().analytics().NewProgressionEvent(status, ProgressionName(stage, LoopNum));
 }
@@ -41,7 +41,7 @@ void AnalyticsTracker::TrackFailStage(int32_t stage) {
 }
 
 void AnalyticsTracker::IncreaseLoop() {
-    SaveData* save = SaveData::Instance();
+    SaveData* save = SaveData::Existing();
     const int32_t n = (save ? save->GetLoopNum() : LoopNum) + 1;
     LoopNum = n;
     if (save) save->SaveLoopNum(n);

@@ -11,7 +11,7 @@ namespace {
 template <class... Args, class Tell>
 void OnTracker(Event<Args...>& event, Tell tell) {
     event.AddListener([tell](Args... args) {
-        if (AnalyticsTracker* tracker = AnalyticsTracker::Instance()) tell(*tracker, args...);
+        if (AnalyticsTracker* tracker = AnalyticsTracker::Existing()) tell(*tracker, args...);
     });
 }
 

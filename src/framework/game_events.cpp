@@ -55,7 +55,7 @@ void GameEvents::OnInstanceCreated() {
 
 void GameEvents::OnFirstEnabled() {
     // A scene opened without the bootstrap (a development scene) has no save to name the stage.
-    if (SaveData* save = SaveData::Instance()) StageStarted().Raise(save->GetLevel());
+    if (SaveData* save = SaveData::Existing()) StageStarted().Raise(save->GetLevel());
 }
 
 void GameEvents::StartRound() {
@@ -73,7 +73,7 @@ void GameEvents::EndRound(bool win) {
     if (_roundIsOver) return;
     _roundIsOver = true;
     OnGameEnded.Raise();
-    SaveData* save = SaveData::Instance();
+    SaveData* save = SaveData::Existing();
     const int level = save ? save->GetLevel() : 1;
     if (win) {
         StageCompleted().Raise(level);

@@ -44,7 +44,7 @@ void CharacterSetup::OnFirstEnabled() {
 void CharacterSetup::UpdatePlayer() {
     Node* parent = charactersParent.get();
     if (!parent || parent->childCount() == 0) return;
-    SaveData* save = SaveData::Instance();
+    SaveData* save = SaveData::Existing();
     size_t index = save ? static_cast<size_t>(std::max(0, save->GetCurrentEquipped())) : 0;
     // A saved id with no model (content that lost a character) must still give a hero.
     if (index >= parent->childCount()) index = 0;

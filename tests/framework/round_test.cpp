@@ -99,7 +99,7 @@ TEST_F(RoundTest, WinningTheLastLevelWrapsToTheFirstAndCountsALoop) {
     EXPECT_EQ(game.Pref("level"), 0);
     EXPECT_EQ(game.Pref("loop"), 1);
     EXPECT_EQ(game.analytics.events.back(), "complete Level_9 Loop0");
-    SaveData::Instance()->SaveLevelFinished();
+    SaveData::Existing()->SaveLevelFinished();
     EXPECT_EQ(game.Pref("level"), 1);
 }
 
@@ -127,8 +127,8 @@ TEST(LaunchTest, FirstLaunchWritesTheFirstPlayDefaultsAndALaterOneChangesNothing
         for (auto [key, value] : defaults) EXPECT_EQ(game.Pref(key), value) << key;
         EXPECT_EQ(game.engine().activeSceneIndex(), 1);
         // The player turns the sound off and wears another character.
-        SaveData::Instance()->SaveSettingState(SaveData::Setting::Sound, 0);
-        SaveData::Instance()->SaveCurrentEquipped(3);
+        SaveData::Existing()->SaveSettingState(SaveData::Setting::Sound, 0);
+        SaveData::Existing()->SaveCurrentEquipped(3);
     }
     test::GameFixture game(dir.string());
     game.Launch();
