@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "analytics/analytics_tracker.h"
 #include "framework/game_events.h"
 #include "framework/save_data.h"
 #include "game_fixture.h"
@@ -101,6 +102,16 @@ TEST_F(RoundTest, WinningTheLastLevelWrapsToTheFirstAndCountsALoop) {
     EXPECT_EQ(game.analytics.events.back(), "complete Level_9 Loop0");
     SaveData::Existing()->SaveLevelFinished();
     EXPECT_EQ(game.Pref("level"), 1);
+}
+
+TEST_F(RoundTest, TheTrackerHearsTheLoopCountedAtTheWrapAndNamesTheNextStageWithIt) {
+    game.engine().prefs().SetInt("level", 8);
+    events()->StartRound();
+    events()->EndRound(true);
+    ASSERT_NE(AnalyticsTracker::Existing(), nullptr);
+    EXPECT_EQ(AnalyticsTracker::Existing()->LoopNum, 1);
+    GameEvents::StageStarted().Raise(1);
+    EXPECT_EQ(game.analytics.events.back(), "start Level_1 Loop1");
 }
 
 TEST_F(RoundTest, ADuplicateHubMidRoundLeavesTimeRunning) {
