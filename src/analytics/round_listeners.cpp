@@ -2,28 +2,24 @@
 // the level list wraps. A scene opened without the bootstrap has no tracker and tells nobody.
 
 #include "analytics/analytics_tracker.h"
+#include "framework/effect_cues.h"
 #include "framework/game_events.h"
 #include "framework/save_data.h"
 
 namespace gf {
 namespace {
 
-template <class... Args, class Tell>
-void OnTracker(Event<Args...>& event, Tell tell) {
-    event.AddListener([tell](Args... args) {
-        if (AnalyticsTracker* tracker = AnalyticsTracker::Existing()) tell(*tracker, args...);
-    });
-}
+using T = AnalyticsTracker;
 
 [[maybe_unused]] const bool kListening = [] {
-    using T = AnalyticsTracker;
-    OnTracker(GameEvents::StageStarted(),
-              [](T& tracker, int32_t stage) { tracker.TrackStartStage(stage); });
-    OnTracker(GameEvents::StageCompleted(),
-              [](T& tracker, int32_t stage) { tracker.TrackCompleteStage(stage); });
-    OnTracker(GameEvents::StageFailed(),
-              [](T& tracker, int32_t stage) { tracker.TrackFailStage(stage); });
-    OnTracker(SaveData::LoopCounted(), [](T& tracker, int32_t loop) { tracker.LoopNum = loop; });
+    cues::PlayOn<T>(GameEvents::StageStarted(),
+                    [](T& tracker, int32_t stage) { tracker.TrackStartStage(stage); });
+    cues::PlayOn<T>(GameEvents::StageCompleted(),
+                    [](T& tracker, int32_t stage) { tracker.TrackCompleteStage(stage); });
+    cues::PlayOn<T>(GameEvents::StageFailed(),
+                    [](T& tracker, int32_t stage) { tracker.TrackFailStage(stage); });
+    cues::PlayOn<T>(SaveData::LoopCounted(),
+                    [](T& tracker, int32_t loop) { tracker.LoopNum = loop; });
     return true;
 }();
 

@@ -9,18 +9,14 @@
 namespace gf {
 namespace {
 
-template <class... Args, class Play>
-void OnSounds(Event<Args...>& cue, Play play) {
-    cue.AddListener([play](Args... args) {
-        if (SoundManager* sounds = SoundManager::Existing()) play(*sounds, args...);
-    });
-}
-
 [[maybe_unused]] const bool kListening = [] {
-    OnSounds(cues::EnemyDeathSound(), [](SoundManager& sounds) { sounds.PlayEnemyDeathSfx(); });
-    OnSounds(cues::PlayerShootSound(), [](SoundManager& sounds) { sounds.PlayPlayerShootSfx(); });
-    OnSounds(cues::OneShotSound(),
-             [](SoundManager& sounds, const std::string& clip) { sounds.PlayOneShot(clip); });
+    cues::PlayOn<SoundManager>(cues::EnemyDeathSound(),
+                               [](SoundManager& sounds) { sounds.PlayEnemyDeathSfx(); });
+    cues::PlayOn<SoundManager>(cues::PlayerShootSound(),
+                               [](SoundManager& sounds) { sounds.PlayPlayerShootSfx(); });
+    cues::PlayOn<SoundManager>(
+        cues::OneShotSound(),
+        [](SoundManager& sounds, const std::string& clip) { sounds.PlayOneShot(clip); });
     return true;
 }();
 

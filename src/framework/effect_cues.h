@@ -52,5 +52,14 @@ Event<bool>& PowerUpStripSlowed();
 Event<CameraImpulseSource*>& ImpulseSourceOffered();
 Event<ParticleSystem*>& WhirlEffectOffered();
 
+/// Hears `cue` (or any event) for the rest of the program and hands each raise to the scene's
+/// live `Manager` (its `Existing()`), if there is one at that moment: `play(manager, args...)`.
+template <class Manager, class... Args, class Play>
+void PlayOn(Event<Args...>& cue, Play play) {
+    cue.AddListener([play](Args... args) {
+        if (Manager* manager = Manager::Existing()) play(*manager, args...);
+    });
+}
+
 }  // namespace cues
 }  // namespace gf

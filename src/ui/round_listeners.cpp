@@ -29,11 +29,10 @@ void OpenResultPanel(bool win) {
 
 [[maybe_unused]] const bool kListening = [] {
     GameEvents::ResultDue().AddListener(&OpenResultPanel);
-    cues::PowerUpStripSlowed().AddListener([](bool slow) {
-        // A scene without a strip (a test arena, the shop) has no placement to tell.
-        if (UI_PowerUp_Placement* strip = UI_PowerUp_Placement::Existing())
-            strip->ControlPowerUpsCycle(slow);
-    });
+    // A scene without a strip (a test arena, the shop) has no placement to tell.
+    cues::PlayOn<UI_PowerUp_Placement>(
+        cues::PowerUpStripSlowed(),
+        [](UI_PowerUp_Placement& strip, bool slow) { strip.ControlPowerUpsCycle(slow); });
     return true;
 }();
 

@@ -11,13 +11,7 @@
 namespace gf {
 namespace {
 
-/// Forwards a cue to the scene's GlobalVfxManager, if there is one.
-template <class... Args, class Play>
-void OnGlobal(Event<Args...>& cue, Play play) {
-    cue.AddListener([play](Args... args) {
-        if (GlobalVfxManager* vfx = GlobalVfxManager::Existing()) play(*vfx, args...);
-    });
-}
+using G = GlobalVfxManager;
 
 /// Forwards a cue about the hero to the effects on his node.
 template <class... Args, class Play>
@@ -28,26 +22,25 @@ void OnHero(Event<Node&, Args...>& cue, Play play) {
 }
 
 [[maybe_unused]] const bool kListening = [] {
-    using G = GlobalVfxManager;
-    OnGlobal(cues::EnemyDeath(),
-             [](G& vfx, Vec3 at, float size) { vfx.PlayEnemyDeathVfx(at, size); });
-    OnGlobal(cues::FlyingEnemySingleHit(),
-             [](G& vfx, Vec3 at) { vfx.PlayFlyingEnemySingleHitVfx(at); });
-    OnGlobal(cues::FlyingEnemyTripleHit(),
-             [](G& vfx, Vec3 at) { vfx.PlayFlyingEnemyTripleHitVfx(at); });
-    OnGlobal(cues::StunHit(), [](G& vfx, Vec3 at) { vfx.PlayStunHitVfx(at); });
-    OnGlobal(cues::BulletHit(), [](G& vfx, int32_t code, Vec3 at, Quat rotation) {
+    cues::PlayOn<G>(cues::EnemyDeath(),
+                    [](G& vfx, Vec3 at, float size) { vfx.PlayEnemyDeathVfx(at, size); });
+    cues::PlayOn<G>(cues::FlyingEnemySingleHit(),
+                    [](G& vfx, Vec3 at) { vfx.PlayFlyingEnemySingleHitVfx(at); });
+    cues::PlayOn<G>(cues::FlyingEnemyTripleHit(),
+                    [](G& vfx, Vec3 at) { vfx.PlayFlyingEnemyTripleHitVfx(at); });
+    cues::PlayOn<G>(cues::StunHit(), [](G& vfx, Vec3 at) { vfx.PlayStunHitVfx(at); });
+    cues::PlayOn<G>(cues::BulletHit(), [](G& vfx, int32_t code, Vec3 at, Quat rotation) {
         vfx.PlayDefaultBulletHitVfx(code, at, rotation);
     });
-    OnGlobal(cues::MaceHit(), [](G& vfx, Vec3 at) { vfx.PlayMaceHitVfx(at); });
-    OnGlobal(cues::PowerUpHit(), [](G& vfx, Vec3 at) { vfx.PlayPowerUpHitVfx(at); });
-    OnGlobal(cues::PlayerBloodDrop(),
-             [](G& vfx, Vec3 at, Vec3 dir) { vfx.PlayerBloodDropHitVfx(at, dir); });
-    OnGlobal(cues::ImpulseSourceOffered(),
-             [](G& vfx, CameraImpulseSource* source) { vfx.GetImpulseSource(source); });
-    OnGlobal(cues::WhirlEffectOffered(),
-             [](G& vfx, ParticleSystem* whirl) { vfx.whirlVfx = whirl; });
-    OnGlobal(EnemyHealthVisuals::CanvasFacingAsked(), [](G& vfx, EnemyHealthVisuals& bar) {
+    cues::PlayOn<G>(cues::MaceHit(), [](G& vfx, Vec3 at) { vfx.PlayMaceHitVfx(at); });
+    cues::PlayOn<G>(cues::PowerUpHit(), [](G& vfx, Vec3 at) { vfx.PlayPowerUpHitVfx(at); });
+    cues::PlayOn<G>(cues::PlayerBloodDrop(),
+                    [](G& vfx, Vec3 at, Vec3 dir) { vfx.PlayerBloodDropHitVfx(at, dir); });
+    cues::PlayOn<G>(cues::ImpulseSourceOffered(),
+                    [](G& vfx, CameraImpulseSource* source) { vfx.GetImpulseSource(source); });
+    cues::PlayOn<G>(cues::WhirlEffectOffered(),
+                    [](G& vfx, ParticleSystem* whirl) { vfx.whirlVfx = whirl; });
+    cues::PlayOn<G>(EnemyHealthVisuals::CanvasFacingAsked(), [](G& vfx, EnemyHealthVisuals& bar) {
         bar.FixHealthCanvasRotation(vfx.GetCameraPlannedForward());
     });
 
