@@ -45,6 +45,7 @@ protected:
 };
 
 /// A kept reference to the hero that reads as absent once he has died, like a Handle.
+/// Taken from HeroView::Existing(); any other view, or none, makes an empty reference.
 class HeroRef {
 public:
     HeroRef() = default;
