@@ -19,8 +19,8 @@ public:
     /// The active model's position plus `forwardOffset` along its forward.
     virtual Vec3 GetPlayerPosition(float forwardOffset = 0.0f) const = 0;
     virtual Node* GetPlayerTransform() const = 0;
-    /// Whether `node` is one of the hero's bodies, the ones enemy shots hurt him through.
-    virtual bool IsHeroBody(const Node& node) const = 0;
+    /// Whether `body` is one of the hero's models, the ones enemy shots hurt him through.
+    virtual bool IsHeroBody(const Node& body) const = 0;
 
     virtual bool IsTrappedInCircleArea() const = 0;
     virtual bool IsShieldActive() const = 0;

@@ -313,8 +313,8 @@ Node* PlayerBrain::GetPlayerTransform() const {
     return child ? child : node();
 }
 
-bool PlayerBrain::IsHeroBody(const Node& node) const {
-    return node.GetComponent<PlayerAnimController>() != nullptr;
+bool PlayerBrain::IsHeroBody(const Node& body) const {
+    return body.GetComponent<PlayerAnimController>() != nullptr;
 }
 
 Vec3 PlayerBrain::GetPlayerPosition(float forwardOffset) const {

@@ -113,7 +113,7 @@ public:
     Vec3 GetPlayerPosition(float forwardOffset = 0.0f) const override;
     Vec3 GetPlayerForward() const;
     Node* GetPlayerTransform() const override;
-    bool IsHeroBody(const Node& node) const override;
+    bool IsHeroBody(const Node& body) const override;
 
     bool IsTrappedInCircleArea() const override { return trappedInCircleArea; }
     bool IsShieldActive() const override { return shieldIsActive; }
