@@ -138,8 +138,8 @@ int RunGame(const LaunchOptions& options) {
     }
     // The character to wear, as the shop would have saved it (an id with no model wears the first).
     if (options.character)
-        if (SaveData* save = SaveData::Instance()) save->SaveCurrentEquipped(*options.character);
-    if (LevelLoader* loader = LevelLoader::Instance()) {
+        if (SaveData* save = SaveData::Existing()) save->SaveCurrentEquipped(*options.character);
+    if (LevelLoader* loader = LevelLoader::Existing()) {
         if (!options.scene.empty()) {
             loader->OverrideFirstLoad(options.scene);
         } else if (options.level) {

@@ -9,9 +9,10 @@
 
 #include <vector>
 
-#include "enemies/enemy_attack_type.h"
-#include "enemies/enemy_state.h"
-#include "enemies/i_enemy_team_damagable.h"
+#include "framework/enemy_attack_type.h"
+#include "framework/enemy_state.h"
+#include "framework/hero_view.h"
+#include "framework/i_enemy_team_damagable.h"
 #include "platform/events/event.h"
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
@@ -24,7 +25,6 @@ class TypeBuilder;
 class EnemyData;
 class EnemyDamageCollider;
 class EnemyHealthVisuals;
-class PlayerBrain;
 class Rigidbody;
 
 class EnemyBrainBase : public Component, public IEnemyTeamDamagable {
@@ -36,8 +36,11 @@ public:
     /// Raised with the delivered state before `enemyState` is written: listeners still read the
     /// previous state (the side-step relies on it).
     Event<EnemyState> OnStateChange;
+    /// Raised for every enemy taken out of play, with the experience it pays, its chance of
+    /// dropping an ingot and itself: the level's bookkeeping above listens.
+    static Event<int32_t, float, EnemyBrainBase*>& RemovedFromPlay();
 
-    Handle<PlayerBrain> playerBrain;
+    HeroRef playerBrain;
     EnemyData* enemyData = nullptr;
     Handle<Rigidbody> rb;
     Handle<EnemyHealthVisuals> healthVisuals;
