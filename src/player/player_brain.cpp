@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "allies/player_team_target_finder.h"
+#include "audio/sound_manager.h"
 #include "framework/game_events.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/reflect/type_builder.h"
@@ -83,6 +84,7 @@ Routine PlayerBrain::Begin() {
 void PlayerBrain::TakeDamage(float damage, Vec3 dir) {
     currentHealth -= damage;
     if (currentHealth <= 0.0f) Die();
+    if (SoundManager* sounds = SoundManager::Existing()) sounds->PlayOneShot("PlayerHit");
     if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
         vfx->PlayerBloodDropHitVfx(GetPlayerPosition() + Vec3(0.0f, 1.0f, 0.0f), dir);
     UpdateHealthBar();
@@ -136,6 +138,7 @@ void PlayerBrain::EnterHoldingState(EnvInteractableBase* obj) {
     playerData->ChangeWeaponType(WeaponType::Interactable);
     OnWeaponTypeSwitched.Raise(WeaponType::Interactable);
     if (PlayerAnimController* anim = AnimController.get()) anim->lastInteractableObject = obj;
+    if (SoundManager* sounds = SoundManager::Existing()) sounds->PlayOneShot("Pickup");
     if (Node* hold = HoldingPoint.get()) {
         obj->node()->SetParent(hold, false);
         obj->node()->SetLocalPosition(Vec3(0.0f));

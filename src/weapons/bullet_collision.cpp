@@ -1,5 +1,6 @@
 #include "weapons/bullet_collision.h"
 
+#include "audio/sound_manager.h"
 #include "enemies/enemy_damage_collider.h"
 #include "enemies/i_enemy_team_damagable.h"
 #include "platform/particles/particle_collision.h"
@@ -40,6 +41,7 @@ void BulletCollision::OnParticleHit(const ParticleHit& hit) {
         const float damage = brain->GetDamage();
         damagable->TakeDamage(damage);
         damageDealt += damage;
+        if (SoundManager* sounds = SoundManager::Existing()) sounds->PlayOneShot("Hit");
     }
     GlobalVfxManager* vfx = GlobalVfxManager::Existing();
     if (!vfx) return;

@@ -1,5 +1,6 @@
 #include "weapons/hold_object_detector.h"
 
+#include "audio/sound_manager.h"
 #include "enemies/enemy_damage_collider.h"
 #include "enemies/i_enemy_team_damagable.h"
 #include "platform/physics/collider.h"
@@ -37,6 +38,7 @@ void MaceCollision::OnTriggerEntered(Collider& other) {
     if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
         vfx->PlayMaceHitVfx(other.ClosestPoint(node()->position()));
     target->TakeDamage(brain->GetDamage());
+    if (SoundManager* sounds = SoundManager::Existing()) sounds->PlayOneShot("Hit");
     ++hits;
 }
 

@@ -200,6 +200,7 @@ TEST(SoundManager, OnlyTheFirstTwoDeathSourcesPlay) {
                                             s.manager->enemyDeathSoundsArray[1].get()}));
     const size_t before = s.Voices();
     s.manager->PlayPlayerShootSfx();
+    s.f.Frames(6);  // a tenth of a second: the next shot of a rapid fire
     s.manager->PlayPlayerShootSfx();
     EXPECT_EQ(s.Voices(), before + 2) << "shots overlap";
 }
@@ -232,19 +233,31 @@ TEST(MixerController, TheMasterFollowsTheSoundSettingFromTheFirstFrame) {
     EXPECT_FLOAT_EQ(on.Db(MixerController::MasterVolume), 0.0f);
 }
 
+// The game's mixer keeps the bus's −25 dB in play as a level relative to the group above it,
+// which makes it up: an effect plays at its own volume, the music under it, and the upgrade
+// choice or the sound setting still silence what they silence.
 TEST(MixerController, TheEffectsBusDropsToSilenceWhileRestricted) {
     SoundFixture s;
     s.f.Frames(1);
     AudioSource* wisp = s.Source("Wisp");
     const float inPlay = wisp->EffectiveGain();
-    EXPECT_NEAR(inPlay, 0.8f * DbToGain(-25.0f), 1e-4f);
+    EXPECT_FLOAT_EQ(s.Db(MixerController::EffectsVolume), -25.0f);
+    EXPECT_NEAR(inPlay, 0.8f, 1e-4f) << "the bus's play level is made up to unity";
+    auto* music = s.f.Spawn("Music")->AddComponent<AudioSource>();
+    s.mixer->SetMixer(MixerController::SoundType::ambient, music);
+    const float musicInPlay = music->EffectiveGain();
+    EXPECT_GT(musicInPlay, 0.5f);
+    EXPECT_LT(musicInPlay, 1.0f) << "the music sits under the effects";
+
     s.mixer->RestrictEffects(false);
     EXPECT_FLOAT_EQ(s.Db(MixerController::EffectsVolume), -80.0f);
     EXPECT_FLOAT_EQ(wisp->EffectiveGain(), 0.0f);
+    EXPECT_FLOAT_EQ(music->EffectiveGain(), musicInPlay) << "the upgrade choice keeps the music";
     s.mixer->RestrictEffects(true);
     EXPECT_NEAR(wisp->EffectiveGain(), inPlay, 1e-6f);
     s.mixer->RestrictMaster(false);
     EXPECT_FLOAT_EQ(wisp->EffectiveGain(), 0.0f);
+    EXPECT_FLOAT_EQ(music->EffectiveGain(), 0.0f);
 }
 
 }  // namespace
