@@ -187,7 +187,7 @@ def effects_template():
                    ("Slam", "Slam", 1.0, 1.0), ("Blackhole", "Blackhole", 0.8, 1.0),
                    ("Wisp", "Wisp", 0.8, 1.0), ("GunPowderInit", "GunPowderInit", 0.8, 1.0),
                    ("GunPowderHit", "GunPowderHit", 0.9, 1.0),
-                   ("Hit", "Hit", 0.7, 1.0), ("PlayerHit", "Hit", 0.55, 0.7),
+                   ("Hit", "Hit", 0.5, 1.0), ("PlayerHit", "Hit", 0.47, 0.7),
                    ("Pickup", "Pickup", 0.8, 1.0), ("LevelUp", "LevelUp", 0.9, 1.0),
                    ("Click", "Click", 0.8, 1.0)]
     sounds = {"type": "SoundManager",
@@ -201,10 +201,10 @@ def effects_template():
     sound_node = {"name": "Sounds",
                   "components": [{"type": "MixerController", "masterMixer": "audio/MasterMixer"},
                                  sounds],
-                  "children": [source("EnemyDeath1", "EnemyDeath1", 0.75),
-                               source("EnemyDeath2", "EnemyDeath2", 0.75),
+                  "children": [source("EnemyDeath1", "EnemyDeath1", 0.6),
+                               source("EnemyDeath2", "EnemyDeath2", 0.6),
                                # Shots are many: quieter than the rest so they never drown it.
-                               source("Shot", "Shot", 0.7),
+                               source("Shot", "Shot", 0.6),
                                # The level's music loops from the start, under the effects.
                                {"name": "Music", "components": [
                                    {"type": "AudioSource", "clip": "Music", "volume": 1.0,

@@ -330,9 +330,10 @@ Samples Music() {
                             Env(pluckT, 0.002f, 0.07f);
         const float pan = 0.5f + 0.3f * std::sin(2 * kPi * t / (kBeat * 8));
 
-        const float centre = kick * 0.3f + click * 0.3f + bass * 0.45f;
-        out[2 * i] = centre + hat * 0.6f + pluck * 0.22f * (1.0f - pan);
-        out[2 * i + 1] = centre + hat * 0.4f + pluck * 0.22f * pan;
+        // Weighted toward the pluck and the hats: a phone plays those, not the kick's body.
+        const float centre = kick * 0.2f + click * 0.3f + bass * 0.3f;
+        out[2 * i] = centre + hat * 0.6f + pluck * 0.4f * (1.0f - pan);
+        out[2 * i + 1] = centre + hat * 0.4f + pluck * 0.4f * pan;
     }
     return out;
 }
