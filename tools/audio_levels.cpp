@@ -1,7 +1,8 @@
 // audio_levels: measures WAV files the way a mix is judged, with libebur128 for the loudness.
 //
-//   audio_levels [--peak LO HI] [--lufs LO HI] FILE...
+//   audio_levels [--peak LO HI] [--lufs LO HI] FILE_OR_FOLDER...
 //
+// A folder stands for every .wav file in it, in name order.
 // Prints one line per file: length, sample peak (dBFS), true peak (dBTP), integrated loudness
 // (LUFS), the loudest momentary loudness (LUFS, 400 ms window) and the number of clipped
 // samples (at or beyond full scale). With --peak or --lufs every file must fall inside the
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -113,9 +115,9 @@ bool Measure(const Wav& wav, Levels& out, std::string& error) {
         if (std::abs(v) >= 1.0f) ++out.clipped;
     }
     out.peakDb = Db(peak);
-    ebur128_state* st = ebur128_init(static_cast<unsigned>(wav.channels),
-                                     static_cast<unsigned long>(wav.rate),
-                                     EBUR128_MODE_I | EBUR128_MODE_M | EBUR128_MODE_TRUE_PEAK);
+    ebur128_state* st =
+        ebur128_init(static_cast<unsigned>(wav.channels), static_cast<unsigned long>(wav.rate),
+                     EBUR128_MODE_I | EBUR128_MODE_M | EBUR128_MODE_TRUE_PEAK);
     if (!st) return error = "libebur128 cannot measure this format", false;
     // Fed in 100 ms blocks, so the momentary loudness is read at every step of its window; a
     // short effect is followed by 400 ms of silence so that its whole sound falls in a window.
@@ -130,8 +132,7 @@ bool Measure(const Wav& wav, Levels& out, std::string& error) {
         if (ebur128_loudness_momentary(st, &m) == EBUR128_SUCCESS && std::isfinite(m))
             out.maxMomentary = std::max(out.maxMomentary, m);
     }
-    if (ebur128_loudness_global(st, &out.integrated) != EBUR128_SUCCESS)
-        out.integrated = -HUGE_VAL;
+    if (ebur128_loudness_global(st, &out.integrated) != EBUR128_SUCCESS) out.integrated = -HUGE_VAL;
     double truePeak = 0;
     for (unsigned c = 0; c < static_cast<unsigned>(wav.channels); ++c) {
         double p = 0;
@@ -165,7 +166,17 @@ int main(int argc, char** argv) {
             ok = ParseRange(argv, i, argc, peakRange);
         else if (arg == "--lufs")
             ok = ParseRange(argv, i, argc, lufsRange);
-        else
+        else if (std::filesystem::is_directory(arg)) {
+            std::vector<std::string> inFolder;
+            for (const auto& entry : std::filesystem::directory_iterator(arg))
+                if (entry.path().extension() == ".wav") inFolder.push_back(entry.path().string());
+            std::sort(inFolder.begin(), inFolder.end());
+            if (inFolder.empty()) {
+                std::fprintf(stderr, "audio_levels: %s holds no .wav file\n", arg.c_str());
+                return 2;
+            }
+            files.insert(files.end(), inFolder.begin(), inFolder.end());
+        } else
             files.push_back(arg);
         if (!ok) {
             std::fprintf(stderr, "audio_levels: %s takes two numbers, LO and HI\n", arg.c_str());
@@ -173,7 +184,8 @@ int main(int argc, char** argv) {
         }
     }
     if (files.empty()) {
-        std::fprintf(stderr, "usage: audio_levels [--peak LO HI] [--lufs LO HI] FILE...\n");
+        std::fprintf(stderr,
+                     "usage: audio_levels [--peak LO HI] [--lufs LO HI] FILE_OR_FOLDER...\n");
         return 2;
     }
     int misses = 0;
@@ -188,8 +200,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string name = file.substr(file.find_last_of('/') + 1);
-        std::printf("%-28s %7.2f %8.2f %8.2f %9.2f %9.2f %7zu\n", name.c_str(), l.seconds,
-                    l.peakDb, l.truePeakDb, l.integrated, l.maxMomentary, l.clipped);
+        std::printf("%-28s %7.2f %8.2f %8.2f %9.2f %9.2f %7zu\n", name.c_str(), l.seconds, l.peakDb,
+                    l.truePeakDb, l.integrated, l.maxMomentary, l.clipped);
         if (!(l.peakDb >= peakRange[0] && l.peakDb <= peakRange[1])) {
             std::fprintf(stderr, "audio_levels: %s: peak %.2f dBFS is outside %.2f..%.2f\n",
                          file.c_str(), l.peakDb, peakRange[0], peakRange[1]);

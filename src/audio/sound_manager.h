@@ -44,9 +44,9 @@ public:
     /// sounds, then a bullet or mace hit on an enemy, the hero hurt, a pick-up, a level-up and
     /// a button's click.
     static constexpr std::string_view kRequiredNames[] = {
-        "HandOfGodInit", "HandOfGodHit", "WhirlWind", "DamageReturn", "Slam",
+        "HandOfGodInit", "HandOfGodHit", "WhirlWind",     "DamageReturn", "Slam",
         "Blackhole",     "Wisp",         "GunPowderInit", "GunPowderHit", "Hit",
-        "PlayerHit",     "Pickup",       "LevelUp",   "Click"};
+        "PlayerHit",     "Pickup",       "LevelUp",       "Click"};
     /// Seconds over which a timed play fades out once its time is up.
     static constexpr float kFadeSeconds = 1.0f;
 

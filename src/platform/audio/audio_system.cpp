@@ -76,9 +76,8 @@ void AudioSystem::Stop(uint64_t voice) {
 }
 
 size_t AudioSystem::voiceCount(const AudioSource& source) const {
-    return static_cast<size_t>(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) {
-        return v.source.get() == &source;
-    }));
+    return static_cast<size_t>(std::count_if(
+        voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source.get() == &source; }));
 }
 
 bool AudioSystem::Playing(uint64_t voice) const {
