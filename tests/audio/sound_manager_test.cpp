@@ -13,8 +13,12 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/input/input_system.h"
 #include "platform/log/log.h"
+#include "platform/reflect/read_context.h"
 #include "platform/resources/resources.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/widget_call.h"
 #include "scene_fixture.h"
 #include "ui/ui_manager.h"
 
@@ -231,6 +235,38 @@ TEST(MixerController, TheMasterFollowsTheSoundSettingFromTheFirstFrame) {
     SoundFixture on(1);
     on.f.Frames(1);
     EXPECT_FLOAT_EQ(on.Db(MixerController::MasterVolume), 0.0f);
+}
+
+// A button's click is heard: its authored call asks the sound manager for "Click" by name.
+TEST(SoundManager, ATapOnAButtonPlaysTheClickItsContentNames) {
+    SoundFixture s;
+    s.f.engine().SetScreenSize(Vec2(540, 960));
+    auto* button = s.f.Spawn("Start")->AddComponent<Button>();
+    button->size = Vec2(300, 200);  // centred on the screen
+    ReadContext ctx("hud.json");
+    ctx.requestNode = [&](const std::string& path, const std::string&,
+                          std::function<std::string(Node*)> assign) {
+        assign(s.f.scene().FindPath(path));
+    };
+    WidgetCall call;
+    ASSERT_TRUE(Codec<WidgetCall>::Read(
+        Json::parse(R"({"node": "Sounds", "op": "PlayOneShot", "args": ["Click"]})"), call, ctx));
+    EXPECT_EQ(Codec<WidgetCall>::Write(call)["args"], Json::array({"Click"}));
+    button->onClickCalls.push_back(call);
+    EXPECT_FALSE(Codec<WidgetCall>::Read(
+        Json::parse(R"({"node": "Sounds", "op": "PlayOneShot", "args": "Click"})"), call, ctx))
+        << "arguments come as an array";
+
+    auto* audio = s.f.engine().GetSystem<AudioSystem>();
+    AudioSource* click = s.Source("Click");
+    InputState& input = s.f.engine().GetSystem<InputSystem>()->state();
+    const Vec2 centre(270, 480);
+    input.PushPointerDown(centre);
+    s.f.Frames(1);
+    EXPECT_EQ(audio->voiceCount(*click), 0u) << "a click needs the finger to lift";
+    input.PushPointerUp(centre);
+    s.f.Frames(1);
+    EXPECT_EQ(audio->voiceCount(*click), 1u);
 }
 
 // The game's mixer keeps the bus's −25 dB in play as a level relative to the group above it,
