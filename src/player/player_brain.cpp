@@ -80,6 +80,7 @@ Routine PlayerBrain::Begin() {
 void PlayerBrain::TakeDamage(float damage, Vec3 dir) {
     currentHealth -= damage;
     if (currentHealth <= 0.0f) Die();
+    cues::OneShotSound().Raise("PlayerHit");
     cues::PlayerBloodDrop().Raise(GetPlayerPosition() + Vec3(0.0f, 1.0f, 0.0f), dir);
     UpdateHealthBar();
 }
@@ -127,6 +128,7 @@ void PlayerBrain::EnterHoldingState(EnvInteractableBase* obj) {
     playerData->ChangeWeaponType(WeaponType::Interactable);
     OnWeaponTypeSwitched.Raise(WeaponType::Interactable);
     if (PlayerAnimController* anim = AnimController.get()) anim->lastInteractableObject = obj;
+    cues::OneShotSound().Raise("Pickup");
     if (Node* hold = HoldingPoint.get()) {
         obj->node()->SetParent(hold, false);
         obj->node()->SetLocalPosition(Vec3(0.0f));
