@@ -22,6 +22,7 @@
 #include "platform/tween/easing.h"
 #include "player/player_brain.h"
 #include "scene_fixture.h"
+#include "world_builders.h"
 
 namespace gf::test {
 namespace {
@@ -50,9 +51,7 @@ protected:
         ground->AddComponent<BoxCollider>()->size = Vec3(60, 1, 60);
         NavigationOf(f.engine()).Rebuild();
         ASSERT_TRUE(NavigationOf(f.engine()).hasMesh());
-        heroNode = f.Spawn("Hero");
-        heroNode->SetPosition(Vec3(0, 0, 10));
-        heroNode->AddComponent<PlayerBrain>();
+        heroNode = SpawnBareHero(f, Vec3(0, 0, 10))->node();
         data.agentMoveSpeed = kSpeed;
         data.health = 100.0f;
     }
@@ -62,12 +61,8 @@ protected:
     template <class Movement>
     Enemy Spawn(Vec3 at, bool body = true) {
         Enemy e;
-        e.node = f.Spawn("Enemy" + std::to_string(++spawned));
-        e.node->SetActive(false);
-        e.node->layer = f.engine().layers().NameToLayer("Enemy");
-        e.node->SetPosition(at);
-        e.brain = e.node->AddComponent<EnemyBrainBase>();
-        e.brain->enemyData = &data;
+        e.node = SpawnSleepingEnemy(f, "Enemy" + std::to_string(++spawned), at, false);
+        e.brain = AddEnemyBrain<EnemyBrainBase>(e.node, data);
         e.agent = e.node->AddComponent<NavMeshAgent>();
         e.agent->acceleration = 40.0f;
         e.col = e.node->AddComponent<CapsuleCollider>();
