@@ -52,7 +52,7 @@ TEST_F(AllyTargeting, TheTwoListsUseTheirOwnRadiiAndListAnEnemyOnce) {
     MiniEnemyBrain* near = Enemy(Vec3(5, 0, 0));
     near->node()->AddComponent<BoxCollider>();  // a second collider of the same enemy
     MiniEnemyBrain* far = Enemy(Vec3(0, 0, 15));
-    Node* dummy = SpawnDummy(w.f, Vec3(-3, 0, 0), 0.5f, false)->node();
+    SpawnDummy(w.f, Vec3(-3, 0, 0), 0.5f, false);
     w.Frames(2);
     EXPECT_EQ(finder->EnemyCount(false), 2u);  // the enemy once, and the dummy
     EXPECT_EQ(finder->EnemyCount(true), 3u);

@@ -109,7 +109,7 @@ TEST_F(EnemyMovement, ContentAuthorsTheMarkersTheGrabPointAndTheEasingByName) {
     m.eagleGrabPoint.reset();
     ReadContext ctx("templates/enemies/mini.json");
     ctx.requestNode = [&](const std::string& path, const std::string&,
-                          std::function<std::string(Node*)> assign) {
+                          const std::function<std::string(Node*)>& assign) {
         Node* n = e.node->FindRelative(path);
         const std::string error = n ? assign(n) : "no node " + path;
         if (!error.empty()) ctx.Error(error);

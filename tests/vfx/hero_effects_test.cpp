@@ -167,7 +167,7 @@ TEST_F(Hero, EachShotSoundsAndEachBulletHitShowsTheWornCharactersLook) {
 }
 
 TEST_F(Hero, AMaceHitShowsAtThePointOfTheEnemyNearestTheMace) {
-    Node* n = test::SpawnDummy(hero.f, Vec3(3, 1, 3), 0.5f)->node();
+    test::SpawnDummy(hero.f, Vec3(3, 1, 3), 0.5f);
     hero.brain->AnimController->hittingWithMace = true;
     Node* mace = hero.f.Spawn("Mace");
     mace->SetPosition(Vec3(3, 1, 2));

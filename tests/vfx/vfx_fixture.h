@@ -4,6 +4,7 @@
 // brain on the "Enemy" layer.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +38,7 @@ struct VfxFixture {
     EnemyData data;
 
     /// `build` may set more fields on the manager before it is created.
-    template <class F>
-    explicit VfxFixture(F&& build) {
+    explicit VfxFixture(const std::function<void(GlobalVfxManager&)>& build) {
         data.health = 100.0f;
         data.size = 1;
         data.playerDetectionRadius = 0.0f;
