@@ -29,7 +29,7 @@ bench: build
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
 
 check: deps build/debug/build.ninja
-	@scripts/check
+	@JOBS=$(JOBS) scripts/check
 
 clean:
 	rm -rf build

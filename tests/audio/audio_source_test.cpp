@@ -16,6 +16,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/log/log.h"
 #include "scene_fixture.h"
 
 namespace gf {
@@ -54,10 +55,23 @@ TEST(AudioSourceHeadless, PlaysForTheClipsLengthAndStopsOnRequest) {
 
 TEST(AudioSourceHeadless, AMissingClipIsLoggedAndPlaysNothing) {
     test::SceneFixture f;
+    auto* audio = f.engine().GetSystem<AudioSystem>();
     auto* source = f.Spawn("Source")->AddComponent<AudioSource>();
     source->clip = "NoSuchSound";
+    const size_t before = log::ErrorCount();
     source->Play();
     EXPECT_FALSE(source->isPlaying());
+    ASSERT_EQ(log::ErrorCount(), before + 1);
+    const std::string& line = log::RecentErrors().back();
+    EXPECT_NE(line.find("sound \"NoSuchSound\""), std::string::npos) << line;
+    EXPECT_NE(line.find("NoSuchSound.wav"), std::string::npos) << line;
+
+    // The miss is remembered: asking again plays nothing and adds no second line.
+    source->Play();
+    source->PlayOneShot();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(audio->voiceCount(), 0u);
+    EXPECT_EQ(log::ErrorCount(), before + 1);
 }
 
 TEST(AudioSourceHeadless, AOneShotRepeatedWithinMillisecondsIsDroppedAndLaterOnesOverlap) {

@@ -166,11 +166,35 @@ TEST(NodeTest, LookAtPointsForwardAndIgnoresAZeroDirection) {
 }
 
 TEST(MathTest, EulerDegreesRoundTrip) {
-    for (Vec3 e : {Vec3(0, 0, 0), Vec3(30, 45, 10), Vec3(-20, 170, -5), Vec3(0, -90, 0)}) {
-        const Vec3 back = ToEulerDegrees(EulerDegrees(e));
-        const Quat a = EulerDegrees(e), b = EulerDegrees(back);
-        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+    // Known turns: yaw turns forward (+z) towards +x, pitch turns it down, roll turns +x up,
+    // and a combined rotation pitches first, then yaws.
+    struct Turn {
+        Vec3 euler, from, to;
+    };
+    for (const Turn& t :
+         {Turn{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}}, Turn{{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+          Turn{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+          Turn{{30, 90, 0}, {0, 0, 1}, {0.8660254f, -0.5f, 0}},
+          Turn{{0, 180, 0}, {1, 0, 0}, {-1, 0, 0}}}) {
+        const Vec3 got = EulerDegrees(t.euler) * t.from;
+        EXPECT_NEAR(glm::length(got - t.to), 0.0f, 1e-5f)
+            << t.euler.x << "," << t.euler.y << "," << t.euler.z;
     }
+    // Away from a straight-up or straight-down pitch the angles come back as they went in.
+    for (Vec3 e : {Vec3(0, 0, 0), Vec3(30, 45, 10), Vec3(-20, 170, -5), Vec3(0, -90, 0),
+                   Vec3(60, -135, 45)}) {
+        const Vec3 back = ToEulerDegrees(EulerDegrees(e));
+        EXPECT_NEAR(glm::length(back - e), 0.0f, 1e-3f) << e.x << "," << e.y << "," << e.z;
+    }
+    // And read back from rotations built another way.
+    const Quat yaw40 = glm::angleAxis(glm::radians(40.0f), Vec3(0, 1, 0));
+    const Quat pitch30 = glm::angleAxis(glm::radians(30.0f), Vec3(1, 0, 0));
+    EXPECT_NEAR(glm::length(ToEulerDegrees(yaw40) - Vec3(0, 40, 0)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(ToEulerDegrees(yaw40 * pitch30) - Vec3(30, 40, 0)), 0.0f, 1e-3f);
+    // Straight down keeps the pitch and folds the yaw into one angle.
+    const Quat down = EulerDegrees(Vec3(90, 25, 0));
+    EXPECT_NEAR(std::abs(glm::dot(EulerDegrees(ToEulerDegrees(down)), down)), 1.0f, 1e-5f);
+    EXPECT_NEAR(ToEulerDegrees(down).x, 90.0f, 1e-2f);
 }
 
 }  // namespace

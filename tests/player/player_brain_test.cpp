@@ -5,6 +5,7 @@
 #include "hero_fixture.h"
 #include "platform/physics/collider_kinds.h"
 #include "weapons/target_dummy.h"
+#include "world_builders.h"
 
 namespace gf {
 namespace {
@@ -98,11 +99,7 @@ TEST_F(Brain, MoveSpeedIsFasterWithNoEnemyNearAndAfterASlam) {
     const float base = hero.data().GetDefaultMoveSpeed();
     hero.f.Frames(1);
     EXPECT_FLOAT_EQ(hero.brain->GetMoveSpeed(), 1.3f * base);
-    Node* dummy = hero.f.Spawn("Dummy");
-    dummy->layer = hero.f.engine().layers().NameToLayer("Enemy");
-    dummy->SetPosition(Vec3(3, 0, 0));
-    dummy->AddComponent<SphereCollider>();
-    dummy->AddComponent<TargetDummy>();
+    test::SpawnDummy(hero.f, Vec3(3, 0, 0), 0.5f, false);
     hero.f.Frames(1);
     EXPECT_TRUE(finder->EnemiesAreNearby(false));
     EXPECT_FLOAT_EQ(hero.brain->GetMoveSpeed(), base);

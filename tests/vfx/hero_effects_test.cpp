@@ -17,6 +17,7 @@
 #include "weapons/env_interactable_base.h"
 #include "weapons/hold_object_detector.h"
 #include "weapons/target_dummy.h"
+#include "world_builders.h"
 
 namespace gf {
 namespace {
@@ -45,7 +46,7 @@ struct Hero : ::testing::Test {
 
     void SetUp() override {
         test::SceneFixture& f = hero.f;
-        events = f.Spawn("Events")->AddComponent<GameEvents>();
+        events = test::SpawnRound(f);
         Node* effects = f.Spawn("Effects");
         effects->SetActive(false);
         vfx = effects->AddComponent<GlobalVfxManager>();
@@ -157,12 +158,7 @@ TEST_F(Hero, AHitShowsBloodAboveTheHeroSprayingAwayFromTheAttacker) {
 }
 
 TEST_F(Hero, EachShotSoundsAndEachBulletHitShowsTheWornCharactersLook) {
-    Node* n = hero.f.Spawn("Dummy");
-    n->layer = hero.f.engine().layers().NameToLayer("Enemy");
-    n->SetPosition(Vec3(0, 1, 6));
-    n->AddComponent<SphereCollider>()->radius = 0.6f;
-    auto* dummy = n->AddComponent<TargetDummy>();
-    n->AddComponent<EnemyDamageCollider>();
+    TargetDummy* dummy = test::SpawnDummy(hero.f, Vec3(0, 1, 6), 0.6f);
     auto* audio = hero.f.engine().GetSystem<AudioSystem>();
     Gun* right = hero.guns->currentRightGun.get();
     size_t voices = audio->voiceCount();
@@ -189,12 +185,7 @@ TEST_F(Hero, EachShotSoundsAndEachBulletHitShowsTheWornCharactersLook) {
 }
 
 TEST_F(Hero, AMaceHitShowsAtThePointOfTheEnemyNearestTheMace) {
-    Node* n = hero.f.Spawn("Dummy");
-    n->layer = hero.f.engine().layers().NameToLayer("Enemy");
-    n->SetPosition(Vec3(3, 1, 3));
-    n->AddComponent<SphereCollider>()->radius = 0.5f;
-    n->AddComponent<TargetDummy>();
-    n->AddComponent<EnemyDamageCollider>();
+    test::SpawnDummy(hero.f, Vec3(3, 1, 3), 0.5f);
     hero.brain->AnimController->hittingWithMace = true;
     Node* mace = hero.f.Spawn("Mace");
     mace->SetPosition(Vec3(3, 1, 2));
