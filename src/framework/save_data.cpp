@@ -16,6 +16,7 @@ void SaveData::Describe(TypeBuilder<SaveData>& t) {
         .Op("SaveIngots", &SaveData::SaveIngots)
         .Op("GetIngots", &SaveData::GetIngots)
         .Op("SaveShopPurchasedItem", &SaveData::SaveShopPurchasedItem)
+        .Op("SavePurchase", &SaveData::SavePurchase)
         .Op("IsShopItemPurchased", &SaveData::IsShopItemPurchased)
         .Op("SaveCurrentEquipped", &SaveData::SaveCurrentEquipped)
         .Op("GetCurrentEquipped", &SaveData::GetCurrentEquipped)
@@ -37,6 +38,8 @@ void SaveData::OnCreated() {
 
 void SaveData::FirstPlayInitialisation() {
     if (Read(FIRST_PLAY) != 0) return;
+    // One transaction: a kill in the middle must not leave "done" without the defaults.
+    Prefs::Batch batch(engine().prefs());
     Write(FIRST_PLAY, 1);
     Write(SettingPrefDictionary.at(Setting::Sound), 1);
     SaveShopPurchasedItem(0);
@@ -63,7 +66,9 @@ void SaveData::SaveLevelFinished() {
         Write(LEVEL, l + 1);
         return;
     }
-    // The list wraps: the loop is counted even when no tracker is in the scene to do it.
+    // The list wraps: the loop is counted even when no tracker is in the scene to do it, and
+    // in the same transaction as the level, so a kill between them cannot count it twice.
+    Prefs::Batch batch(engine().prefs());
     if (AnalyticsTracker* tracker = AnalyticsTracker::Instance())
         tracker->IncreaseLoop();
     else
@@ -89,6 +94,12 @@ int SaveData::GetIngots() const {
 
 void SaveData::SaveShopPurchasedItem(int uniqueId) {
     Write(std::string(SHOP_PURCHASED) + std::to_string(uniqueId), 1);
+}
+
+void SaveData::SavePurchase(int uniqueId, int ingotsLeft) {
+    Prefs::Batch batch(engine().prefs());
+    SaveIngots(ingotsLeft);
+    SaveShopPurchasedItem(uniqueId);
 }
 
 bool SaveData::IsShopItemPurchased(int uniqueId) const {
