@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -84,7 +85,8 @@ private:
 class FullDisk {
 public:
     explicit FullDisk(const fs::path& dir) : dir_(dir) {
-        mounted_ = ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=512k,mode=0777") == 0;
+        mounted_ = !std::getenv("GF_FORCE_RLIMIT") &&
+                   ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=512k,mode=0777") == 0;
         ::testing::Test::RecordProperty("full_disk", mounted_ ? "tmpfs" : "RLIMIT_FSIZE");
     }
     // Takes what room is left.
@@ -126,7 +128,7 @@ struct Kind {
     std::function<void(const fs::path& dir)> make;
     bool asOrdinaryUser;
     bool fullDisk;
-    const char* says;  // part of the one line about the store; empty: says nothing
+    const char* says;         // part of the one line about the store; empty: says nothing
     int level, ingot, sound;  // what the launched game reads
     File file;
     bool saves;  // progress made now is there at the next launch
@@ -152,14 +154,16 @@ protected:
 };
 
 TEST_F(DamagedSave, TheGameStartsSaysOnceAndKeepsWhatCanBeKept) {
+    // As root, the ordinary user must own what it may write; anyone else owns it already.
     const auto makeOwnedBy = [](const fs::path& dir, uid_t uid) {
+        if (::geteuid() != 0) return;
         for (const auto& e : fs::recursive_directory_iterator(dir))
             ASSERT_EQ(::lchown(e.path().c_str(), uid, uid), 0);
         ASSERT_EQ(::chown(dir.c_str(), uid, uid), 0);
     };
     const Kind kinds[] = {
-        {"zero bytes", [](const fs::path& d) { std::ofstream(d / kStore); }, false, false, "", 1,
-         0, 1, File::Used, true},
+        {"zero bytes", [](const fs::path& d) { std::ofstream(d / kStore); }, false, false, "", 1, 0,
+         1, File::Used, true},
         {"truncated",
          [](const fs::path& d) {
              HealthyStore(d / kStore, "PRAGMA journal_mode=DELETE;");
@@ -196,7 +200,8 @@ TEST_F(DamagedSave, TheGameStartsSaysOnceAndKeepsWhatCanBeKept) {
          File::Used, true},
         {"huge values",
          [](const fs::path& d) {
-             HealthyStore(d / kStore, "UPDATE prefs SET value=9223372036854775807 WHERE key='Ingot';");
+             HealthyStore(d / kStore,
+                          "UPDATE prefs SET value=9223372036854775807 WHERE key='Ingot';");
          },
          false, false, "\"Ingot\" holds 9223372036854775807, beyond 32 bits", 4, 0, 0, File::Used,
          true},
@@ -206,8 +211,9 @@ TEST_F(DamagedSave, TheGameStartsSaysOnceAndKeepsWhatCanBeKept) {
              fs::permissions(d / kStore, fs::perms::owner_read | fs::perms::group_read |
                                              fs::perms::others_read);
          },
-         true, false, "cannot be written (the file is read-only); progress is kept for this session",
-         4, 250, 0, File::Untouched, false},
+         true, false,
+         "cannot be written (the file is read-only); progress is kept for this session", 4, 250, 0,
+         File::Untouched, false},
         {"read-only directory",
          [&](const fs::path& d) {
              HealthyStore(d / kStore);
@@ -217,6 +223,14 @@ TEST_F(DamagedSave, TheGameStartsSaysOnceAndKeepsWhatCanBeKept) {
                                     fs::perms::others_read | fs::perms::others_exec);
          },
          true, false, "cannot be written (", 4, 250, 0, File::Untouched, false},
+        {"random bytes in a read-only directory",
+         [&](const fs::path& d) {
+             std::ofstream(d / kStore, std::ios::binary) << std::string(5000, '\x7f');
+             makeOwnedBy(d, kNobody);
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         true, false, "is damaged (file is not a database) and cannot be moved aside (", 1, 0, 1,
+         File::Untouched, false},
         {"a directory in its place",
          [](const fs::path& d) {
              fs::create_directories(d / kStore);

@@ -53,8 +53,8 @@ std::string Snapshot(const fs::path& dir) {
         out = std::string("damaged: ") + sqlite3_errmsg(db);
     sqlite3_finalize(q);
     q = nullptr;
-    if (out.empty() && sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1,
-                                          &q, nullptr) == SQLITE_OK) {
+    if (out.empty() && sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1, &q,
+                                          nullptr) == SQLITE_OK) {
         while (sqlite3_step(q) == SQLITE_ROW)
             out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) + "=" +
                    std::to_string(sqlite3_column_int64(q, 1)) + " ";
@@ -83,7 +83,9 @@ int RunChild(const fs::path& dir, bool record) {
     for (int i = 1; i < kSaves; ++i) {
         switch (i % 5) {
             case 0:
-            case 2: save->SaveLevelFinished(); break;  // the list wraps every few wins
+            case 2:
+                save->SaveLevelFinished();
+                break;  // the list wraps every few wins
             case 1:
                 ++bought;
                 save->SavePurchase(bought, 10000 - 7 * bought);
@@ -91,7 +93,9 @@ int RunChild(const fs::path& dir, bool record) {
             case 3:
                 save->SaveSettingState(static_cast<SaveData::Setting>(i % 3), (i / 3) % 2);
                 break;
-            case 4: save->SaveCurrentEquipped(bought); break;
+            case 4:
+                save->SaveCurrentEquipped(bought);
+                break;
         }
         Report(record ? Snapshot(dir) : std::to_string(i));
     }
@@ -135,8 +139,7 @@ std::vector<std::string> Lines(int fd) {
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) all.append(buffer, n);
     ::close(fd);
     std::vector<std::string> lines;
-    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos;
-         start = end + 1)
+    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(all.substr(start, end - start));
     return lines;
 }
@@ -154,7 +157,7 @@ TEST(SaveKill, AKillNeverLosesACommittedSaveNorSplitsAGroup) {
     // Memory-backed when it can be: a killed process leaves the same file on any file system,
     // and without the disk's flushes thousands of kills take seconds. GF_KILL_DIR picks another.
     const char* where = std::getenv("GF_KILL_DIR");
-    const fs::path base = where ? fs::path(where)
+    const fs::path base = where                          ? fs::path(where)
                           : fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
                                                          : fs::temp_directory_path();
     const fs::path root = base / ("gf-kill-" + std::to_string(::getpid()));
@@ -200,10 +203,9 @@ TEST(SaveKill, AKillNeverLosesACommittedSaveNorSplitsAGroup) {
         const fs::path dir = root / std::to_string(k);
         Child child = Start(dir, false);
         ASSERT_TRUE(Ready(child.out));
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(k % 2 == 0 ? early(random)
-                                                 : std::uniform_int_distribution<long>(
-                                                       firstLaunch, whole)(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            k % 2 == 0 ? early(random)
+                       : std::uniform_int_distribution<long>(firstLaunch, whole)(random)));
         ::kill(child.pid, SIGKILL);
         const std::vector<std::string> reported = Lines(child.out);
         ::waitpid(child.pid, &status, 0);
@@ -227,9 +229,10 @@ TEST(SaveKill, AKillNeverLosesACommittedSaveNorSplitsAGroup) {
         }
         fs::remove_all(dir);
     }
-    std::printf("%d kills: %d before the first launch was saved, %d right after it, %d after the "
-                "last save; %d with the save in flight already kept; %d failures\n",
-                made, emptyStore, firstLaunchDone, finished, inFlightKept, failures);
+    std::printf(
+        "%d kills: %d before the first launch was saved, %d right after it, %d after the "
+        "last save; %d with the save in flight already kept; %d failures\n",
+        made, emptyStore, firstLaunchDone, finished, inFlightKept, failures);
     RecordProperty("kills", made);
     RecordProperty("failures", failures);
     fs::remove_all(root);

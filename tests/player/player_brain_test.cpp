@@ -51,7 +51,7 @@ TEST_F(Brain, DamageEqualToTheHealthKillsAndTheRoundEndsOnce) {
     EXPECT_FLOAT_EQ(hero.brain->currentHealth, 100.0f);
     hero.brain->TakeDamage(130.0f, Vec3(1, 0, 0));
     EXPECT_FLOAT_EQ(hero.brain->currentHealth, 0.0f);  // overkill stops at zero
-    EXPECT_EQ(lost, 2);  // a revived round can be lost again
+    EXPECT_EQ(lost, 2);                                // a revived round can be lost again
 }
 
 TEST_F(Brain, HalfHealthIsNotBelowHalf) {

@@ -36,11 +36,16 @@ bool IsDamage(int code) {
 
 std::string TypeName(int type) {
     switch (type) {
-        case SQLITE_FLOAT: return "a real number";
-        case SQLITE_TEXT: return "text";
-        case SQLITE_BLOB: return "a blob";
-        case SQLITE_NULL: return "null";
-        default: return "an integer";
+        case SQLITE_FLOAT:
+            return "a real number";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "a blob";
+        case SQLITE_NULL:
+            return "null";
+        default:
+            return "an integer";
     }
 }
 
@@ -75,14 +80,16 @@ void Prefs::Open(const std::string& directory) {
         }
         if (opened == Opened::Damaged && attempt == 0 && MoveAside(reason)) continue;
         if (opened == Opened::Unavailable) {
-            log::Error("save store {} cannot be opened ({}); progress is kept for this session only",
-                       path_, reason);
+            log::Error(
+                "save store {} cannot be opened ({}); progress is kept for this session only",
+                path_, reason);
         } else if (attempt == 0) {
             // MoveAside has said why the damaged file stays where it is.
         } else {
-            log::Error("save store {} is still damaged after starting fresh ({}); progress is kept "
-                       "for this session only",
-                       path_, reason);
+            log::Error(
+                "save store {} is still damaged after starting fresh ({}); progress is kept "
+                "for this session only",
+                path_, reason);
         }
         Close();
         writeFailed_ = true;
@@ -184,8 +191,9 @@ bool Prefs::Writable(std::string& reason) {
     // found read-only here is reopened for reading only, so no half-set journal mode lingers.
     const bool ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
                     Exec("BEGIN IMMEDIATE") &&
-                    Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT "
-                         "NULL)") &&
+                    Exec(
+                        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT "
+                        "NULL)") &&
                     Exec("COMMIT");
     if (!ok) {
         reason = sqlite3_errmsg(db_);
@@ -223,7 +231,8 @@ bool Prefs::PrepareStatements(bool writable, std::string& reason) {
     // A read-only store without the table has nothing to read.
     if (!writable) {
         sqlite3_stmt* exists = nullptr;
-        sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+        sqlite3_prepare_v2(db_,
+                           "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
                            -1, &exists, nullptr);
         const bool found = exists && sqlite3_step(exists) == SQLITE_ROW;
         sqlite3_finalize(exists);
@@ -273,9 +282,10 @@ bool Prefs::MoveAside(const std::string& reason) {
     std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
-        log::Error("save store {} is damaged ({}) and cannot be moved aside ({}); progress is "
-                   "kept for this session only",
-                   path_, reason, ec.message());
+        log::Error(
+            "save store {} is damaged ({}) and cannot be moved aside ({}); progress is "
+            "kept for this session only",
+            path_, reason, ec.message());
         return false;
     }
     // The journal files belong to the damaged store: they go with it, a fresh one must not
@@ -295,7 +305,8 @@ void Prefs::ReportWriteFailure(const std::string& what) {
         log::Error("save store {} cannot be written ({}); progress is kept for this session only",
                    path_, what);
     writeFailed_ = true;
-    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool Prefs::Exec(const char* sql) {
