@@ -37,13 +37,20 @@ void SaveData::OnCreated() {
 }
 
 void SaveData::FirstPlayInitialisation() {
-    if (Read(FIRST_PLAY) != 0) return;
-    // One transaction: a kill in the middle must not leave "done" without the defaults.
-    Prefs::Batch batch(engine().prefs());
+    // One transaction: a kill in the middle must not leave "done" without the defaults. A store
+    // that an older build left with "FirstPlay" but not all of its defaults gets the missing ones
+    // (and only those: what the player chose since stays).
+    Prefs& prefs = engine().prefs();
+    const bool first = Read(FIRST_PLAY) == 0;
+    const std::string sound = SettingPrefDictionary.at(Setting::Sound);
+    const std::string owned = std::string(SHOP_PURCHASED) + "0";
+    const auto missing = [&](std::string_view key) { return first || !prefs.HasKey(key); };
+    if (!missing(sound) && !missing(owned) && !missing(CURRENT_EQUIPPED)) return;
+    Prefs::Batch batch(prefs);
     Write(FIRST_PLAY, 1);
-    Write(SettingPrefDictionary.at(Setting::Sound), 1);
-    SaveShopPurchasedItem(0);
-    SaveCurrentEquipped(0);
+    if (missing(sound)) Write(sound, 1);
+    if (missing(owned)) SaveShopPurchasedItem(0);
+    if (missing(CURRENT_EQUIPPED)) SaveCurrentEquipped(0);
 }
 
 int SaveData::Read(std::string_view key) const {
