@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 ARGS ?=
 
-.PHONY: deps play build test test-asan bench check clean
+.PHONY: deps play build test test-asan bench check soak clean
 
 deps:
 	@scripts/deps
@@ -27,6 +27,11 @@ test-asan: deps build/asan/build.ninja
 
 bench: build
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Long runs of the robustness tools: the save store killed KILLS times (default 5000).
+soak: deps build/debug/build.ninja
+	@cmake --build build/debug -j $(JOBS) --target save_kill_test
+	@GF_KILLS=$(or $(KILLS),5000) build/debug/tests/save_kill_test
 
 check: deps build/debug/build.ninja
 	@JOBS=$(JOBS) scripts/check

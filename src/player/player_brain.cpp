@@ -78,7 +78,10 @@ Routine PlayerBrain::Begin() {
 }
 
 void PlayerBrain::TakeDamage(float damage, Vec3 dir) {
-    currentHealth -= damage;
+    // Only a revive brings a dead hero back; the round reopening alone must not let enemies
+    // keep hitting the body.
+    if (isDead) return;
+    currentHealth = std::max(0.0f, currentHealth - damage);
     if (currentHealth <= 0.0f) Die();
     cues::OneShotSound().Raise("PlayerHit");
     cues::PlayerBloodDrop().Raise(GetPlayerPosition() + Vec3(0.0f, 1.0f, 0.0f), dir);

@@ -37,14 +37,22 @@ TEST_F(Brain, DamageEqualToTheHealthKillsAndTheRoundEndsOnce) {
     events->OnPlayerLost.AddListener([&] { ++lost; });
     hero.brain->TakeDamage(100.0f, Vec3(1, 0, 0));
     EXPECT_TRUE(hero.brain->isDead);
+    EXPECT_FLOAT_EQ(hero.brain->currentHealth, 0.0f);
     hero.brain->TakeDamage(20.0f, Vec3(1, 0, 0));
-    EXPECT_FLOAT_EQ(hero.brain->currentHealth, -20.0f);
+    EXPECT_FLOAT_EQ(hero.brain->currentHealth, 0.0f);
+    EXPECT_EQ(lost, 1);
+    // The round reopened without the hero revived: the body takes no damage and stays dead.
+    events->PlayerRevived();
+    for (int hit = 0; hit < 3; ++hit) hero.brain->TakeDamage(150.0f, Vec3(1, 0, 0));
+    EXPECT_FLOAT_EQ(hero.brain->currentHealth, 0.0f);
+    EXPECT_TRUE(hero.brain->isDead);
     EXPECT_EQ(lost, 1);
     hero.brain->Revive();
     EXPECT_FALSE(hero.brain->isDead);
     EXPECT_FLOAT_EQ(hero.brain->currentHealth, 100.0f);
-    hero.brain->TakeDamage(100.0f, Vec3(1, 0, 0));
-    EXPECT_EQ(lost, 2);  // a revived round can be lost again
+    hero.brain->TakeDamage(130.0f, Vec3(1, 0, 0));
+    EXPECT_FLOAT_EQ(hero.brain->currentHealth, 0.0f);  // overkill stops at zero
+    EXPECT_EQ(lost, 2);                                // a revived round can be lost again
 }
 
 TEST_F(Brain, HalfHealthIsNotBelowHalf) {
