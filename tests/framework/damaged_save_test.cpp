@@ -258,7 +258,7 @@ TEST_F(DamagedSave, TheGameStartsSaysOnceAndKeepsWhatCanBeKept) {
             AsOrdinaryUser user(kind.asOrdinaryUser);
             test::GameFixture game(dir.string());
             game.Launch();
-            SaveData* save = SaveData::Instance();
+            SaveData* save = SaveData::Existing();
             ASSERT_NE(save, nullptr);
             EXPECT_EQ(game.engine().activeSceneIndex(), kind.level);
             EXPECT_EQ(save->GetLevel(), kind.level);
@@ -316,7 +316,7 @@ TEST_F(DamagedSave, TheGameStartsSaysOnceAndKeepsWhatCanBeKept) {
             AsOrdinaryUser user(kind.asOrdinaryUser);
             test::GameFixture game(dir.string());
             game.Launch();
-            SaveData* save = SaveData::Instance();
+            SaveData* save = SaveData::Existing();
             ASSERT_NE(save, nullptr);
             EXPECT_EQ(save->GetLevel(), kind.saves ? kind.level + 1 : kind.level);
             EXPECT_EQ(save->GetIngots(), kind.saves ? 40 : kind.ingot);

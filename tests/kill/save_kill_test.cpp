@@ -76,7 +76,7 @@ int RunChild(const fs::path& dir, bool record) {
     test::GameFixture game(dir.string());
     Report("ready");  // the game has opened its store; the first launch comes next
     game.engine().LoadSceneNow("boot");  // the first launch writes its defaults here
-    SaveData* save = SaveData::Instance();
+    SaveData* save = SaveData::Existing();
     if (!save) return 4;
     Report(record ? Snapshot(dir) : "0");
     int bought = 0;
