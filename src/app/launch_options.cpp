@@ -74,6 +74,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             out.headless = true;
         } else if (arg == "--autoplay") {
             out.autoplay = true;
+        } else if (arg == "--reverse-roots") {
+            out.reverseRoots = true;
         } else if (arg == "--validate") {
             out.validate = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -23,6 +23,9 @@ struct LaunchOptions {
     std::string screenshot;
     float screenshotAt = 0.0f;
     std::string report;
+    /// Hidden (not in --help): scene files build their top-level nodes last to first, so the
+    /// end-to-end scripts can show that nothing depends on that order.
+    bool reverseRoots = false;
     bool validate = false;
     bool help = false;
 };
