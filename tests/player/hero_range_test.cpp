@@ -1,0 +1,83 @@
+// Stories of the hero in the dev/hero_range scene as the game loads it, driven the way a player
+// drives it (a finger dragged on the joystick and lifted), each told twice: with the scene file
+// as written and with its top-level nodes built last to first. Nothing may depend on that order.
+#include <gtest/gtest.h>
+
+#include "platform/camera/camera.h"
+#include "platform/camera/camera_follow_rig.h"
+#include "platform/input/input_state.h"
+#include "platform/input/input_system.h"
+#include "player/player_brain.h"
+#include "player/player_controller.h"
+#include "player/player_health_canvas.h"
+#include "scene_fixture.h"
+
+namespace gf {
+namespace {
+
+EngineSettings RangeSettings(bool reversed) {
+    EngineSettings s = test::SceneFixture::Defaults();
+    s.fixedFrameTime = 0.02f;
+    s.reverseSceneRoots = reversed;
+    return s;
+}
+
+class HeroRange : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(f.engine().LoadSceneNow("dev/hero_range"));
+        f.Frames(5);
+        brain = PlayerBrain::Existing();
+        ASSERT_NE(brain, nullptr);
+    }
+
+    Node* Body() const { return brain->GetPlayerTransform(); }
+    InputState& Input() { return f.engine().GetSystem<InputSystem>()->state(); }
+    /// A point of the screen as fractions (0..1, y down), in pixels.
+    Vec2 Pixel(Vec2 fraction) { return f.engine().screenSize() * fraction; }
+
+    /// A finger goes down on the joystick's zone and drags by `offset` (fractions of the screen).
+    void Drag(Vec2 offset) {
+        Input().PushPointerDown(Pixel(kFingerDown));
+        f.Frames(1);
+        Input().PushPointerMove(Pixel(kFingerDown + offset));
+        f.Frames(1);
+    }
+    void Lift(Vec2 offset) {
+        Input().PushPointerUp(Pixel(kFingerDown + offset));
+        f.Frames(1);
+    }
+
+    static constexpr Vec2 kFingerDown{0.5f, 0.8f};
+    static constexpr Vec2 kRight{0.25f, 0.0f};  // well past a full deflection
+
+    test::SceneFixture f{RangeSettings(GetParam())};
+    PlayerBrain* brain = nullptr;
+};
+
+TEST_P(HeroRange, TheCameraAndTheHealthBarFollowTheWornModel) {
+    Node* camera = Camera::main()->node();
+    auto* rig = camera->GetComponent<CameraFollowRig>();
+    auto* bar = PlayerHealthCanvas::Existing();
+    ASSERT_NE(bar, nullptr);
+    const Vec3 barOffset = bar->node()->position() - Body()->position();
+    const Vec3 start = Body()->position();
+    Drag(kRight);
+    f.Simulate(3.0f);
+    ASSERT_GT(Body()->position().x - start.x, 5.0f);  // he did run
+    EXPECT_EQ(rig->target.get(), Body());
+    const Vec3 onScreen = Camera::main()->WorldToViewportPoint(Body()->position());
+    EXPECT_GT(onScreen.x, 0.2f);
+    EXPECT_LT(onScreen.x, 0.8f);
+    EXPECT_GT(onScreen.z, 0.0f);
+    EXPECT_LT(glm::length(bar->node()->position() - Body()->position() - barOffset), 1e-3f);
+    Lift(kRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRootOrders, HeroRange, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Reversed" : "AsWritten";
+                         });
+
+}  // namespace
+}  // namespace gf
