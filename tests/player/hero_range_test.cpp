@@ -74,6 +74,31 @@ TEST_P(HeroRange, TheCameraAndTheHealthBarFollowTheWornModel) {
     Lift(kRight);
 }
 
+TEST_P(HeroRange, LiftingTheFingerAfterAFullDragJumpsAlongTheDrag) {
+    const Vec2 down{0.0f, 0.15f};  // down the screen: the hero runs toward the camera (-z)
+    Drag(down);
+    f.Frames(10);
+    const Vec3 before = Body()->position();
+    Lift(down);
+    EXPECT_TRUE(brain->releaseJumping);
+    f.Simulate(0.1f);
+    // A dash along the drag: the stick is back in the centre, only the jump moves him.
+    const Vec3 moved = Body()->position() - before;
+    EXPECT_LT(moved.z, 0.0f);
+    EXPECT_NEAR(moved.x, 0.0f, 1e-3f);
+    f.Simulate(1.0f);
+    EXPECT_FALSE(brain->releaseJumping);
+}
+
+TEST_P(HeroRange, AGentleDragLiftedDoesNotJump) {
+    const Vec2 gentle{0.0f, 0.5f * 75.0f / 960.0f};  // half the joystick's reach
+    Drag(gentle);
+    f.Frames(10);
+    Lift(gentle);
+    EXPECT_FALSE(brain->releaseJumping);
+    EXPECT_FALSE(brain->castingSpecial);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothRootOrders, HeroRange, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Reversed" : "AsWritten";
