@@ -136,6 +136,7 @@ void PlayerBrain::EnterHoldingState(EnvInteractableBase* obj) {
     playerData->ChangeWeaponType(WeaponType::Interactable);
     OnWeaponTypeSwitched.Raise(WeaponType::Interactable);
     if (PlayerAnimController* anim = AnimController.get()) anim->lastInteractableObject = obj;
+    obj->OnPickedUp();
     if (Node* hold = HoldingPoint.get()) {
         obj->node()->SetParent(hold, false);
         obj->node()->SetLocalPosition(Vec3(0.0f));

@@ -48,6 +48,17 @@ protected:
         f.Frames(1);
     }
 
+    /// Runs onto the crate east of the start and takes it in hand; the finger stays down.
+    void PickUpTheCrate() {
+        Node* crate = f.scene().FindPath("Throwables/Crate");
+        ASSERT_NE(crate, nullptr);
+        // Toward (2.5, -3) from the start, dragged past the joystick's reach.
+        Drag(Vec2(0.6402f * 150.0f / 540.0f, 0.7682f * 150.0f / 960.0f));
+        f.Simulate(1.5f);
+        ASSERT_EQ(brain->GetCurrentWeaponType(), WeaponType::Interactable);
+        ASSERT_EQ(crate->parent(), brain->HoldingPoint.get());
+    }
+
     static constexpr Vec2 kFingerDown{0.5f, 0.8f};
     static constexpr Vec2 kRight{0.25f, 0.0f};  // well past a full deflection
 
@@ -97,6 +108,20 @@ TEST_P(HeroRange, AGentleDragLiftedDoesNotJump) {
     Lift(gentle);
     EXPECT_FALSE(brain->releaseJumping);
     EXPECT_FALSE(brain->castingSpecial);
+}
+
+TEST_P(HeroRange, TheHeroRunsAndIsPushedWhileCarryingAnObject) {
+    ASSERT_NO_FATAL_FAILURE(PickUpTheCrate());
+    Input().PushPointerMove(Pixel(kFingerDown + kRight));
+    f.Frames(1);
+    const Vec3 before = Body()->position();
+    f.Simulate(1.0f);
+    EXPECT_GT(Body()->position().x - before.x, 1.0f);
+    // A grab from in front throws him back, crate and all.
+    const Vec3 grabbed = Body()->position();
+    brain->StunPlayer(grabbed + Vec3(0, 0, 1));
+    f.Simulate(0.5f);
+    EXPECT_LT(Body()->position().z - grabbed.z, -0.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRootOrders, HeroRange, ::testing::Bool(),
