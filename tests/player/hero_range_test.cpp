@@ -124,6 +124,27 @@ TEST_P(HeroRange, TheHeroRunsAndIsPushedWhileCarryingAnObject) {
     EXPECT_LT(Body()->position().z - grabbed.z, -0.1f);
 }
 
+TEST_P(HeroRange, AGrabDuringTheReleaseJumpEndsItAndTheStickSteersAgain) {
+    const Vec2 down{0.0f, 0.15f};
+    Drag(down);
+    f.Frames(10);
+    Lift(down);
+    ASSERT_TRUE(brain->releaseJumping);
+    f.Frames(3);
+    brain->StunPlayer(Body()->position() + Vec3(1, 0, 0));
+    EXPECT_FALSE(brain->releaseJumping);
+    f.Simulate(1.5f);  // the stun lasts 1.25 s
+    ASSERT_FALSE(brain->isStunned);
+    EXPECT_FALSE(brain->castingSpecial);
+    const Vec3 before = Body()->position();
+    Drag(-kRight);
+    f.Simulate(1.0f);
+    const Vec3 moved = Body()->position() - before;
+    EXPECT_LT(moved.x, -1.0f);
+    EXPECT_NEAR(moved.z, 0.0f, 1e-3f);
+    Lift(-kRight);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothRootOrders, HeroRange, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Reversed" : "AsWritten";
