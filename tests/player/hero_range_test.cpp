@@ -3,6 +3,7 @@
 // as written and with its top-level nodes built last to first. Nothing may depend on that order.
 #include <gtest/gtest.h>
 
+#include "platform/animation/arm_ik.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_follow_rig.h"
 #include "platform/input/input_state.h"
@@ -11,6 +12,7 @@
 #include "player/player_controller.h"
 #include "player/player_health_canvas.h"
 #include "scene_fixture.h"
+#include "weapons/env_interactable_base.h"
 
 namespace gf {
 namespace {
@@ -52,18 +54,37 @@ protected:
     void PickUpTheCrate() {
         Node* crate = f.scene().FindPath("Throwables/Crate");
         ASSERT_NE(crate, nullptr);
-        // Toward (2.5, -3) from the start, dragged past the joystick's reach.
-        Drag(Vec2(0.6402f * 150.0f / 540.0f, 0.7682f * 150.0f / 960.0f));
+        crate_ = crate->GetComponent<EnvInteractableBase>();
+        Drag(kTowardTheCrate);
         f.Simulate(1.5f);
         ASSERT_EQ(brain->GetCurrentWeaponType(), WeaponType::Interactable);
         ASSERT_EQ(crate->parent(), brain->HoldingPoint.get());
     }
+    EnvInteractableBase* Crate() const { return crate_.get(); }
+
+    /// The finger slides back to where it went down, then leaves: a throw with no jump.
+    void LiftAtRest() {
+        Input().PushPointerMove(Pixel(kFingerDown));
+        f.Frames(1);
+        Lift(Vec2(0.0f));
+    }
+
+    void ExpectTheCrateThrownAndTheGunsBack() {
+        f.Simulate(1.5f);
+        EXPECT_EQ(Crate()->throws, 1);
+        EXPECT_EQ(Crate()->node()->parent(), nullptr);
+        EXPECT_EQ(brain->GetCurrentWeaponType(), WeaponType::DoubleRanged);
+        EXPECT_FALSE(brain->castingSpecial);
+    }
 
     static constexpr Vec2 kFingerDown{0.5f, 0.8f};
     static constexpr Vec2 kRight{0.25f, 0.0f};  // well past a full deflection
+    /// Toward the crate at (2.5, -3) from the start, past the joystick's reach.
+    static constexpr Vec2 kTowardTheCrate{0.6402f * 150.0f / 540.0f, 0.7682f * 150.0f / 960.0f};
 
     test::SceneFixture f{RangeSettings(GetParam())};
     PlayerBrain* brain = nullptr;
+    Handle<EnvInteractableBase> crate_;
 };
 
 TEST_P(HeroRange, TheCameraAndTheHealthBarFollowTheWornModel) {
@@ -143,6 +164,44 @@ TEST_P(HeroRange, AGrabDuringTheReleaseJumpEndsItAndTheStickSteersAgain) {
     EXPECT_LT(moved.x, -1.0f);
     EXPECT_NEAR(moved.z, 0.0f, 1e-3f);
     Lift(-kRight);
+}
+
+// Whatever cuts into the carry (a grab, a death and revive, the release jump of the same lift, a
+// grab in the middle of the throw), the hero recovers: the crate leaves his hand at the next
+// throw and the guns come back.
+TEST_P(HeroRange, AGrabWhileCarryingEndsInTheHoldPoseAndTheNextLiftThrows) {
+    ASSERT_NO_FATAL_FAILURE(PickUpTheCrate());
+    brain->StunPlayer(Body()->position() + Vec3(1, 0, 0));
+    f.Simulate(1.5f);
+    LiftAtRest();
+    ExpectTheCrateThrownAndTheGunsBack();
+}
+
+TEST_P(HeroRange, ARevivedCarrierIsBackInTheHoldPoseAndTheNextLiftThrows) {
+    ASSERT_NO_FATAL_FAILURE(PickUpTheCrate());
+    brain->TakeDamage(1e6f, Vec3(0));
+    f.Simulate(1.5f);
+    brain->Revive();
+    f.Simulate(1.0f);
+    EXPECT_FALSE(Body()->GetComponent<ArmIK>()->ikActive);  // the hands hold the crate
+    LiftAtRest();
+    ExpectTheCrateThrownAndTheGunsBack();
+}
+
+TEST_P(HeroRange, ALiftThatJumpsWhileCarryingThrowsOnLanding) {
+    ASSERT_NO_FATAL_FAILURE(PickUpTheCrate());
+    Lift(kTowardTheCrate);
+    EXPECT_TRUE(brain->releaseJumping);
+    ExpectTheCrateThrownAndTheGunsBack();
+}
+
+TEST_P(HeroRange, AGrabBeforeTheThrowReleasesStillThrows) {
+    ASSERT_NO_FATAL_FAILURE(PickUpTheCrate());
+    LiftAtRest();
+    f.Frames(2);  // in the throw, well before the release
+    ASSERT_EQ(Crate()->throws, 0);
+    brain->StunPlayer(Body()->position() + Vec3(1, 0, 0));
+    ExpectTheCrateThrownAndTheGunsBack();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRootOrders, HeroRange, ::testing::Bool(),
