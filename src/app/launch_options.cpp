@@ -74,8 +74,6 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             out.headless = true;
         } else if (arg == "--autoplay") {
             out.autoplay = true;
-        } else if (arg == "--reverse-roots") {
-            out.reverseRoots = true;
         } else if (arg == "--validate") {
             out.validate = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -123,6 +121,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             if (arg == "--fixed-dt") out.fixedDt = s;
             if (arg == "--seconds") out.seconds = s;
             if (arg == "--at") out.screenshotAt = s;
+        } else if (arg == "--reverse-roots") {
+            out.reverseRoots = true;
         } else {
             error = "unknown option " + std::string(arg);
             return false;
