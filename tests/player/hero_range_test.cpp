@@ -204,6 +204,29 @@ TEST_P(HeroRange, AGrabBeforeTheThrowReleasesStillThrows) {
     ExpectTheCrateThrownAndTheGunsBack();
 }
 
+// The same drag in both orders of the file leaves the camera in the same place: its lean reads
+// the move direction of the same frame whether the camera comes before the hero or after.
+TEST(HeroRangeOrders, TheCameraLeansAndFollowsAlikeInBothOrders) {
+    Vec3 offsets[2], positions[2];
+    for (int reversed = 0; reversed < 2; ++reversed) {
+        test::SceneFixture f(RangeSettings(reversed == 1));
+        ASSERT_TRUE(f.engine().LoadSceneNow("dev/hero_range"));
+        f.Frames(5);
+        InputState& input = f.engine().GetSystem<InputSystem>()->state();
+        const Vec2 screen = f.engine().screenSize();
+        input.PushPointerDown(screen * Vec2(0.5f, 0.8f));
+        f.Frames(1);
+        input.PushPointerMove(screen * Vec2(0.75f, 0.8f));
+        f.Simulate(0.5f);
+        auto* rig = Camera::main()->node()->GetComponent<CameraFollowRig>();
+        offsets[reversed] = rig->followOffset;
+        positions[reversed] = rig->node()->position();
+    }
+    EXPECT_GT(offsets[0].x, 0.1f);  // leaning right with the stick
+    EXPECT_EQ(offsets[0], offsets[1]);
+    EXPECT_EQ(positions[0], positions[1]);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothRootOrders, HeroRange, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Reversed" : "AsWritten";
