@@ -124,6 +124,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             if (arg == "--fixed-dt") out.fixedDt = s;
             if (arg == "--seconds") out.seconds = s;
             if (arg == "--at") out.screenshotAt = s;
+        } else if (arg == "--reverse-roots") {
+            out.reverseRoots = true;
         } else {
             error = "unknown option " + std::string(arg);
             return false;

@@ -1,11 +1,56 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/collider_kinds.h"
+#include "platform/reflect/type_builder.h"
 #include "platform/scene/scene.h"
 #include "probe_component.h"
 #include "scene_fixture.h"
 
 namespace gf {
+
+// Components that declare where their steps run; each notes them in the probe journal.
+class WorldBuilderProbe final : public Component {
+    GF_TYPE(WorldBuilderProbe)
+
+public:
+    static void Describe(TypeBuilder<WorldBuilderProbe>& t) { t.Setup(SetupOrder::Build); }
+    /// Switched on by the first-enabled step, as a character setup switches on the worn model.
+    Handle<Node> dormant;
+    void OnFirstEnabled() override {
+        ProbeComponent::Journal().push_back("build:first");
+        if (Node* n = dormant.get()) n->SetActive(true);
+    }
+};
+GF_REGISTER(WorldBuilderProbe)
+
+class RoundStarterProbe final : public Component {
+    GF_TYPE(RoundStarterProbe)
+
+public:
+    static void Describe(TypeBuilder<RoundStarterProbe>& t) { t.Setup(SetupOrder::Start); }
+    void OnFirstEnabled() override { ProbeComponent::Journal().push_back("start:first"); }
+};
+GF_REGISTER(RoundStarterProbe)
+
+class InputStepProbe final : public Component {
+    GF_TYPE(InputStepProbe)
+
+public:
+    static void Describe(TypeBuilder<InputStepProbe>& t) { t.Steps(StepOrder::Input); }
+    void OnFrame() override { ProbeComponent::Journal().push_back("input:frame"); }
+};
+GF_REGISTER(InputStepProbe)
+
+class FollowStepProbe final : public Component {
+    GF_TYPE(FollowStepProbe)
+
+public:
+    static void Describe(TypeBuilder<FollowStepProbe>& t) { t.Steps(StepOrder::Follow); }
+    void OnFrame() override { ProbeComponent::Journal().push_back("follow:frame"); }
+    void OnLateFrame() override { ProbeComponent::Journal().push_back("follow:late"); }
+};
+GF_REGISTER(FollowStepProbe)
+
 namespace {
 
 using Journal = std::vector<std::string>;
@@ -92,6 +137,43 @@ TEST_F(LifecycleTest, ComponentsAddedDuringAFrameStartOnTheNext) {
     f.Frames(1);
     EXPECT_EQ(b->frames, 1);
     EXPECT_EQ(a->frames, 2);
+}
+
+TEST_F(LifecycleTest, SetupBandsRunInTheirOrderWhateverTheOrderOfTheNodes) {
+    // Spawned against the wanted order: the starter first, the builder last.
+    f.Spawn("Starter")->AddComponent<RoundStarterProbe>();
+    f.Spawn("Listener")->AddComponent<ProbeComponent>()->label = "listener";
+    Node* model = f.Spawn("Model");
+    model->SetActive(false);
+    model->AddComponent<ProbeComponent>()->label = "model";
+    f.Spawn("Setup")->AddComponent<WorldBuilderProbe>()->dormant = model;
+    journal().clear();
+    f.Frames(1);
+    // The model the builder switched on still sets up before the starter.
+    EXPECT_EQ(journal(), (Journal{"build:first", "model:created", "model:enabled", "listener:first",
+                                  "model:first", "start:first"}));
+}
+
+TEST_F(LifecycleTest, StepBandsRunInTheirOrderWithinEachPhase) {
+    f.Spawn("Follow")->AddComponent<FollowStepProbe>();
+    auto* plain = f.Spawn("Plain")->AddComponent<ProbeComponent>();
+    plain->journalFrames = true;
+    Node* input = f.Spawn("Input");
+    input->AddComponent<InputStepProbe>();
+    f.Frames(1);
+    journal().clear();
+    f.Frames(1);
+    EXPECT_EQ(journal(),
+              (Journal{"input:frame", "probe:frame", "follow:frame", "probe:late", "follow:late"}));
+    // Leaving and joining again keeps the band.
+    input->SetActive(false);
+    input->SetActive(true);
+    plain->node()->SetActive(false);
+    plain->node()->SetActive(true);
+    journal().clear();
+    f.Frames(1);
+    EXPECT_EQ(journal(),
+              (Journal{"input:frame", "probe:frame", "follow:frame", "probe:late", "follow:late"}));
 }
 
 TEST_F(LifecycleTest, SurvivorsOutliveASceneLoadAndTheRestGo) {
