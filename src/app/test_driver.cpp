@@ -11,6 +11,7 @@
 #include "platform/log/log.h"
 #include "platform/reflect/codec.h"
 #include "platform/reflect/read_context.h"
+#include "platform/resources/json_file.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/joystick.h"
@@ -112,12 +113,7 @@ bool TestDriver::Load(const std::string& file, std::string& error) {
 
 bool TestDriver::LoadText(const std::string& text, const std::string& name, std::string& error) {
     name_ = name;
-    try {
-        steps_ = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = "script " + name + ": not valid JSON: " + e.what();
-        return false;
-    }
+    if (!ParseJson(text, "script " + name, steps_, error, /*comments=*/false)) return false;
     if (!steps_.is_array()) {
         error = "script " + name + ": a script is an array of steps";
         return false;
