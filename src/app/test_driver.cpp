@@ -165,10 +165,16 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
         const bool frames = step.contains("frames"), seconds = step.contains("seconds");
         if (frames == seconds)
             return error = "\"run\" takes either \"frames\" or \"seconds\"", false;
-        if (frames && (!step["frames"].is_number_integer() || step["frames"].get<long long>() < 0))
-            return error = "\"frames\" must be a whole number, 0 or more", false;
-        if (seconds && (!step["seconds"].is_number() || step["seconds"].get<double>() < 0))
-            return error = "\"seconds\" must be a number, 0 or more", false;
+        if (frames && (!step["frames"].is_number_integer() || step["frames"].get<long long>() < 0 ||
+                       step["frames"].get<long long>() > kMaxRunFrames))
+            return error = "\"frames\" must be a whole number from 0 to " +
+                           std::to_string(kMaxRunFrames),
+                   false;
+        if (seconds && (!step["seconds"].is_number() || !(step["seconds"].get<double>() >= 0) ||
+                        step["seconds"].get<double>() > kMaxRunSeconds))
+            return error = "\"seconds\" must be a number from 0 to " +
+                           std::to_string(static_cast<int>(kMaxRunSeconds)),
+                   false;
         return true;
     }
     if (kind == "app") {
@@ -255,9 +261,19 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
 int TestDriver::Run(Engine& engine, std::FILE* out) {
     failures_ = 0;
     std::vector<Json> lines;
+    auto cut = [&](size_t step) {
+        const std::string limit = frameLimit_ && framesRun_ >= *frameLimit_
+                                      ? "--frames " + std::to_string(*frameLimit_)
+                                      : "--seconds " + Json(*secondsLimit_).dump();
+        std::fprintf(stderr, "script %s: step %zu: stopped by the limit %s\n", name_.c_str(), step,
+                     limit.c_str());
+        return failures_ + 1;
+    };
     for (size_t i = 0; i < steps_.size() && !engine.quitRequested(); ++i) {
         lines.clear();
+        cutShort_ = false;
         RunStep(engine, steps_[i], i, lines);
+        if (cutShort_) return cut(i);
         for (const Json& line : lines) {
             std::fputs(line.dump().c_str(), out);
             std::fputc('\n', out);
@@ -283,11 +299,17 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     if (kind == "run") {
         if (step.contains("frames")) {
             const long long frames = step["frames"].get<long long>();
-            for (long long f = 0; f < frames && !engine.quitRequested(); ++f) Frame(engine);
+            for (long long f = 0; f < frames && !engine.quitRequested(); ++f) {
+                if (Capped(engine)) return void(cutShort_ = true);
+                Frame(engine);
+            }
         } else {
             // Unscaled: a frozen game still runs its frames.
             const double until = engine.time().unscaledTime + step["seconds"].get<double>() - 1e-9;
-            while (engine.time().unscaledTime < until && !engine.quitRequested()) Frame(engine);
+            while (engine.time().unscaledTime < until && !engine.quitRequested()) {
+                if (Capped(engine)) return void(cutShort_ = true);
+                Frame(engine);
+            }
         }
         return;
     }
@@ -334,8 +356,14 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     lines.push_back(std::move(line));
 }
 
+bool TestDriver::Capped(const Engine& engine) const {
+    return (frameLimit_ && framesRun_ >= *frameLimit_) ||
+           (secondsLimit_ && engine.time().unscaledTime >= *secondsLimit_);
+}
+
 void TestDriver::Frame(Engine& engine) {
     engine.Frame(engine.time().fixedDeltaTime);
+    ++framesRun_;
     // A pressed key is down for one frame, then up, as a tap on a real keyboard.
     if (InputState* input = InputSystem::Current())
         for (Key key : pressed_) input->PushKeyUp(key);

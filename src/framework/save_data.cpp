@@ -2,6 +2,7 @@
 
 #include "analytics/analytics_tracker.h"
 #include "platform/engine/engine.h"
+#include "platform/log/log.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 
@@ -72,6 +73,11 @@ void SaveData::SaveLevelFinished() {
 }
 
 void SaveData::SetManualLevel(int sceneIndex) {
+    // Scene 0 is the bootstrap; below it there is no level to save (and INT_MIN - 1 overflows).
+    if (sceneIndex < 1) {
+        log::Error("SaveData: SetManualLevel {}: a level scene is 1 or more", sceneIndex);
+        return;
+    }
     Write(LEVEL, sceneIndex - 1);
 }
 
