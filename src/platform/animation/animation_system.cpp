@@ -22,7 +22,7 @@ AnimationSystem::~AnimationSystem() = default;
 std::unique_ptr<AnimController> ReadController(const Resources& resources, std::string_view path,
                                                std::vector<std::string>& errors) {
     if (!Resources::IsContentPath(path)) {
-        errors.push_back("\"" + std::string(path) + "\" is not a content path");
+        errors.push_back(nlohmann::json(std::string(path)).dump() + " is not a content path");
         return nullptr;
     }
     const std::string file = "anim/" + std::string(path) + ".json";

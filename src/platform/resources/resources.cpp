@@ -60,7 +60,7 @@ Asset* Resources::LoadAsset(std::string_view path, std::string& error) {
         failedAssets_.emplace(std::string(path), error);
         return nullptr;
     };
-    if (!SafeContentPath(path)) return fail("\"" + std::string(path) + "\" is not a content path");
+    if (!SafeContentPath(path)) return fail(nlohmann::json(std::string(path)).dump() + " is not a content path");
 
     const std::string file = "data/" + std::string(path) + ".json";
     nlohmann::json j;
@@ -120,7 +120,7 @@ std::vector<Asset*> Resources::LoadFolder(std::string_view folder) {
 const Template* Resources::LoadTemplate(std::string_view path, std::string& error) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
     if (!SafeContentPath(path)) {
-        error = "\"" + std::string(path) + "\" is not a content path";
+        error = nlohmann::json(std::string(path)).dump() + " is not a content path";
         return nullptr;
     }
     auto t = std::make_unique<Template>();
