@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "allies/i_player_team_damagable.h"
 #include "alloc_counter.h"
 #include "enemies/enemy_data.h"
 #include "enemies/enemy_projectile.h"
 #include "enemies/mini_enemy_animator.h"
 #include "enemies/mini_enemy_brain.h"
+#include "framework/i_player_team_damagable.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/particles/particle_collision.h"

@@ -50,12 +50,13 @@ def flash(color, size, life=0.08):
 
 
 def sparks(name, color, count=16, speed=(2.5, 5.5)):
-    """Bullet hits: short bright streaks flung out of the surface, falling a little."""
-    streak = {"enabled": True, "lifetime": 0.07, "minVertexDistance": 0.03, "widthMultiplier": 0.8}
+    """Bullet hits: bright streaks flung out of the surface, falling a little; they stay over half
+    a second, long enough to read on a phone."""
+    streak = {"enabled": True, "lifetime": 0.1, "minVertexDistance": 0.03, "widthMultiplier": 0.8}
     white = [1, 1, 1, 1]
-    return node(name, ps(count, list(speed), [0.15, 0.32], [0.09, 0.16], white, gravity=1.0,
+    return node(name, ps(count, list(speed), [0.55, 0.75], [0.09, 0.16], white, gravity=1.0,
                          col=fade((0, white), (0.3, color), (1, color[:3] + [0])), trails=streak),
-                [flash(color[:3] + [0.95], 0.85, 0.1)])
+                [flash(color[:3] + [0.95], 0.85, 0.25)])
 
 
 def puff(name, color, count=14, size=(0.2, 0.4), life=(0.25, 0.45), speed=(1.5, 3.5)):

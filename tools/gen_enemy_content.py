@@ -82,7 +82,8 @@ def health_canvas(height, width):
     grandparent."""
     return {
         "name": "HealthCanvas", "position": v([0, height, 0]),
-        "components": [{"type": "WorldCanvas", "size": [200, 30], "worldWidth": width}],
+        # 200 × 60: twice the old 30, about 10 px tall at 540 wide, so a phone shows it.
+        "components": [{"type": "WorldCanvas", "size": [200, 60], "worldWidth": width}],
         "children": [{
             "name": "Frame",
             "components": [{"type": "Image", "anchorMin": [0, 0], "anchorMax": [1, 1],

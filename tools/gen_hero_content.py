@@ -57,10 +57,14 @@ def bullets(crossbow, i):
              "emission": {"rateOverTime": 0,
                           "bursts": [{"time": 0, "count": 1 if crossbow else 2, "cycles": 1}]},
              "shape": {"shape": "Cone", "angle": 2, "radius": 0.02},
-             "trails": {"enabled": True, "lifetime": 0.2, "minVertexDistance": 0.1,
-                        "widthMultiplier": 0.8,
+             # The streak outlives the hit and fades over half a second, so a shot reads on a
+             # phone though it reaches its target in a fraction of that.
+             "trails": {"enabled": True, "lifetime": 0.5, "minVertexDistance": 0.1,
+                        "widthMultiplier": 0.8, "dieWithParticles": False,
                         "colorOverLifetime": {"colors": [{"time": 0, "color": [1, 0.9, 0.5]},
-                                                         {"time": 1, "color": [1, 0.5, 0.1]}]}},
+                                                         {"time": 1, "color": [1, 0.5, 0.1]}],
+                                              "alphas": [{"time": 0, "alpha": 1},
+                                                         {"time": 1, "alpha": 0}]}},
              "collision": {"enabled": True, "collidesWith": ["Enemy", "Env/Blocker", "Ground"],
                            "lifetimeLoss": 1, "radius": 0.05}},
             {"type": "BulletCollision", "Offset": 0.1},

@@ -4,6 +4,7 @@
 
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_damage_collider.h"
+#include "framework/hero_view.h"
 #include "framework/layers_mask_handler.h"
 #include "platform/camera/camera.h"
 #include "platform/physics/collider.h"
@@ -11,7 +12,6 @@
 #include "platform/random/random.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
-#include "player/player_brain.h"
 
 namespace gf {
 
@@ -43,7 +43,7 @@ bool PlayerTeamTargetFinder::EnemiesAreNearby(bool ally) const {
 }
 
 void PlayerTeamTargetFinder::OnFrame() {
-    if (const PlayerBrain* hero = PlayerBrain::Existing()) {
+    if (const HeroView* hero = HeroView::Existing()) {
         const Vec3 center = hero->GetPlayerPosition(0.0f);
         Fill(enemiesList, detectionRadius, center);
         Fill(allyValidEnemies, eagleDetectionRadius, center);
@@ -116,7 +116,7 @@ Vec3 PlayerTeamTargetFinder::FirstEntryWithMoreThan(int neighbours, bool& found)
 }
 
 Vec3 PlayerTeamTargetFinder::FastGetEnemiesGroupCenter() {
-    const PlayerBrain* hero = PlayerBrain::Existing();
+    const HeroView* hero = HeroView::Existing();
     if (enemiesList.empty()) return hero ? hero->GetPlayerPosition(10.0f) : Vec3(0.0f);
     bool found = false;
     Vec3 spot = FirstEntryWithMoreThan(5, found);

@@ -25,7 +25,10 @@ std::string AnalyticsTracker::ProgressionName(int32_t stage, int32_t loop) {
 }
 
 void AnalyticsTracker::Track(ProgressionStatus status, int32_t stage) {
-    SaveData* save = SaveData::Instance();
+    // Level events come from level scenes only: a development scene is not "Level_1". Build
+    // index 0 is the bootstrap; a scene outside the build list has -1.
+    if (engine().activeSceneIndex() < 1) return;
+    SaveData* save = SaveData::Existing();
     LoopNum = save ? save->GetLoopNum() : 0;
     engine().analytics().NewProgressionEvent(status, ProgressionName(stage, LoopNum));
 }
@@ -41,7 +44,7 @@ void AnalyticsTracker::TrackFailStage(int32_t stage) {
 }
 
 void AnalyticsTracker::IncreaseLoop() {
-    SaveData* save = SaveData::Instance();
+    SaveData* save = SaveData::Existing();
     const int32_t n = (save ? save->GetLoopNum() : LoopNum) + 1;
     LoopNum = n;
     if (save) save->SaveLoopNum(n);

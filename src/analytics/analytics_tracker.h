@@ -21,6 +21,7 @@ public:
     static void Describe(TypeBuilder<AnalyticsTracker>& t);
     void OnCreated() override;
 
+    /// Each sends nothing unless a level scene is open.
     void TrackStartStage(int32_t stage);
     void TrackCompleteStage(int32_t stage);
     void TrackFailStage(int32_t stage);

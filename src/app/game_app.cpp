@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <random>
 
 #include "app/content_validation.h"
@@ -43,6 +44,60 @@ int PrintDefaults(const LaunchOptions& options) {
     Engine engine(settings);
     std::printf("%s\n", DeclaredDefaults(engine.scene()).dump(1).c_str());
     return 0;
+}
+
+// A script in a window draws every frame it runs, so its screenshot steps (and --screenshot at
+// --at seconds, which here does not end the run) take pictures of scripted moments.
+int RunScript(Engine& engine, TestDriver& driver, const LaunchOptions& options,
+              const std::string& dataDir) {
+    std::unique_ptr<WindowSession> window;
+    bool pictureTaken = false;
+    std::string pictureError;
+    if (!options.headless) {
+        std::string error;
+        window = WindowSession::Open(engine, error);
+        if (!window) {
+            std::fprintf(stderr, "gatefall: %s\n", error.c_str());
+            return 1;
+        }
+        window->SetScreenshotFolder(dataDir);
+        driver.SetDisplay({
+            .frame =
+                [&](float dt) {
+                    if (!window->Frame(dt, /*playerInput=*/false)) return false;
+                    if (options.screenshot.empty() || pictureTaken ||
+                        engine.time().unscaledTime < options.screenshotAt)
+                        return true;
+                    pictureTaken = true;
+                    if (!window->SaveScreenshot(options.screenshot, pictureError))
+                        log::Error("{}", pictureError);
+                    return true;
+                },
+            .screenshot = [&](const std::string& file,
+                              std::string& error) { return window->SaveScreenshot(file, error); },
+        });
+    }
+    std::FILE* out = stdout;
+    if (!options.report.empty()) {
+        out = std::fopen(options.report.c_str(), "w");
+        if (!out) {
+            std::fprintf(stderr, "gatefall: cannot write the report %s\n", options.report.c_str());
+            return 1;
+        }
+    }
+    const int failures = driver.Run(engine, out);
+    if (out != stdout) std::fclose(out);
+    driver.SetDisplay({});
+    if (!options.screenshot.empty() && (!pictureTaken || !pictureError.empty())) {
+        if (options.headless)
+            pictureError = "--screenshot needs a window: drop --headless";
+        else if (!pictureTaken)
+            pictureError = "the script ended before --at " + std::to_string(options.screenshotAt) +
+                           " s: no screenshot taken";
+        std::fprintf(stderr, "gatefall: %s\n", pictureError.c_str());
+        return 1;
+    }
+    return failures == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -109,8 +164,8 @@ int RunGame(const LaunchOptions& options) {
     }
     // The character to wear, as the shop would have saved it (an id with no model wears the first).
     if (options.character)
-        if (SaveData* save = SaveData::Instance()) save->SaveCurrentEquipped(*options.character);
-    if (LevelLoader* loader = LevelLoader::Instance()) {
+        if (SaveData* save = SaveData::Existing()) save->SaveCurrentEquipped(*options.character);
+    if (LevelLoader* loader = LevelLoader::Existing()) {
         if (!options.scene.empty()) {
             loader->OverrideFirstLoad(options.scene);
         } else if (options.level) {
@@ -120,20 +175,7 @@ int RunGame(const LaunchOptions& options) {
         engine.LoadScene(std::string_view(options.scene));
     }
 
-    if (!options.script.empty()) {
-        std::FILE* out = stdout;
-        if (!options.report.empty()) {
-            out = std::fopen(options.report.c_str(), "w");
-            if (!out) {
-                std::fprintf(stderr, "gatefall: cannot write the report %s\n",
-                             options.report.c_str());
-                return 1;
-            }
-        }
-        const int failures = driver.Run(engine, out);
-        if (out != stdout) std::fclose(out);
-        return failures == 0 ? 0 : 1;
-    }
+    if (!options.script.empty()) return RunScript(engine, driver, options, settings.dataDir);
 
     if (!options.headless)
         return RunInWindow(engine, {.screenshotFile = options.screenshot,

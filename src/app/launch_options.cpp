@@ -47,10 +47,11 @@ const char* LaunchUsage() {
            "  --frames N           run N frames, then quit (caps a script too)\n"
            "  --seconds S          run S seconds of real (unscaled) time, then quit (caps a script "
            "too)\n"
-           "  --autoplay           a bot plays\n"
-           "  --script FILE        run a test-driver script (docs/test-driver.md)\n"
+           "  --script FILE        run a test-driver script (docs/test-driver.md); in a "
+           "window unless --headless\n"
            "  --report FILE        write the script's query results to FILE instead of stdout\n"
-           "  --screenshot FILE    save a PNG after --at S seconds, then quit\n"
+           "  --screenshot FILE    save a PNG after --at S seconds, then quit (with --script: "
+           "the run goes on)\n"
            "  --at S               when to take the screenshot\n"
            "  --validate           check every content file and quit (non-zero on errors)\n"
            "  --print-defaults     write the value of every field a content file leaves out, "
@@ -83,8 +84,6 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
         std::string_view v;
         if (arg == "--headless") {
             out.headless = true;
-        } else if (arg == "--autoplay") {
-            out.autoplay = true;
         } else if (arg == "--validate") {
             out.validate = true;
         } else if (arg == "--print-defaults") {

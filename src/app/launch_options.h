@@ -18,7 +18,6 @@ struct LaunchOptions {
     std::optional<float> fixedDt;
     std::optional<int> frames;
     std::optional<float> seconds;
-    bool autoplay = false;
     std::string script;
     std::string screenshot;
     float screenshotAt = 0.0f;

@@ -38,6 +38,7 @@ const std::vector<StepKind>& Kinds() {
         {"joystick", {"x", "y", "release"}},
         {"key", {"key", "phase"}},
         {"click", {"widget"}},
+        {"screenshot", {"file"}},
     };
     return kinds;
 }
@@ -220,6 +221,7 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
         return true;
     }
     if (kind == "click") return string("widget", true);
+    if (kind == "screenshot") return string("file", true);
     if (kind == "call") {
         if (!string("op", true)) return false;
         if (step.contains("args") && !step["args"].is_array())
@@ -323,6 +325,15 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
         return;
     }
     std::string error;
+    if (kind == "screenshot") {
+        const std::string file = step["file"].get<std::string>();
+        if (!display_.screenshot)
+            return fail("screenshot " + file +
+                        ": a run without a window has no picture (drop "
+                        "--headless)");
+        if (!display_.screenshot(file, error)) return fail(error);
+        return;
+    }
     if (kind == "call") {
         bool hasValue = false;
         Json value = Call(engine, step, error, hasValue);
@@ -362,7 +373,11 @@ bool TestDriver::Capped(const Engine& engine) const {
 }
 
 void TestDriver::Frame(Engine& engine) {
-    engine.Frame(engine.time().fixedDeltaTime);
+    const float dt = engine.time().fixedDeltaTime;
+    if (!display_.frame)
+        engine.Frame(dt);
+    else if (!display_.frame(dt))
+        engine.RequestQuit();  // the window was closed
     ++framesRun_;
     // A pressed key is down for one frame, then up, as a tap on a real keyboard.
     if (InputState* input = InputSystem::Current())

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -16,6 +17,16 @@ enum class Key : uint8_t;
 
 class TestDriver {
 public:
+    /// Where a script's frames are drawn. Without one (headless) a frame is the engine's alone
+    /// and a screenshot step is an error.
+    struct Display {
+        /// Runs and draws one frame of `dt` seconds; false once the window is closed.
+        std::function<bool(float dt)> frame;
+        /// Saves the last frame drawn as a PNG; false with `error`.
+        std::function<bool(const std::string& file, std::string& error)> screenshot;
+    };
+    void SetDisplay(Display display) { display_ = std::move(display); }
+
     /// Reads and checks the whole script first. False with `error` ("script FILE: step K: ...")
     /// when it is not valid JSON, has an unknown step kind or a value of the wrong type.
     bool Load(const std::string& file, std::string& error);
@@ -59,6 +70,7 @@ private:
     std::optional<double> secondsLimit_;
     long long framesRun_ = 0;
     bool cutShort_ = false;  // the last run step stopped at the limits before its end
+    Display display_;
 };
 
 }  // namespace gf

@@ -71,7 +71,7 @@ void SoundManager::ApplySoundSetting() {
     MixerController* mixer = mixerController.get();
     if (!mixer) return;
     // Without the save store (a development scene) the sound reads as on, like a first launch.
-    const SaveData* save = SaveData::Instance();
+    const SaveData* save = SaveData::Existing();
     const int state = save ? save->GetSettingState(SaveData::Setting::Sound) : 1;
     mixer->RestrictMaster(state == 1);
 }

@@ -2,10 +2,10 @@
 
 #include "enemies/flying_enemy_animator.h"
 #include "enemies/flying_enemy_brain.h"
+#include "framework/hero_view.h"
 #include "platform/particles/particle_system.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
-#include "player/player_brain.h"
 
 namespace gf {
 
@@ -30,7 +30,7 @@ void AnimatorEvent::RangeHitToTheEnemy() {
     FlyingEnemyBrain* brain = flyingEnemyBrain.get();
     if (!brain) return;
     Node* point = firePoint.get();
-    const PlayerBrain* player = brain->playerBrain.get();
+    const HeroView* player = brain->playerBrain.get();
     if (point && player) {
         const Vec3 aim = player->GetPlayerPosition(0.0f) + Vec3(0.0f, kAimHeight, 0.0f);
         // Right on the aim point there is no direction: the fire point keeps its heading.

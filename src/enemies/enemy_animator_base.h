@@ -8,7 +8,7 @@
 // knock-back and the death fade carry the motion.
 #pragma once
 
-#include "enemies/enemy_state.h"
+#include "framework/enemy_state.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 

@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/sound_manager.h"
 #include "enemies/enemy_damage_collider.h"
 #include "enemies/enemy_data.h"
 #include "enemies/enemy_health_visuals.h"
+#include "framework/effect_cues.h"
 #include "framework/game_events.h"
-#include "level_flow/ai_manager.h"
+#include "framework/hero_view.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/random/random.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "platform/time/time.h"
-#include "player/player_brain.h"
 #include "progression/xp_progress.h"
-#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -53,13 +51,18 @@ void EnemyBrainBase::OnCreated() {
     node()->SetRotation(EulerDegrees(euler));
 }
 
+Event<int32_t, float, EnemyBrainBase*>& EnemyBrainBase::RemovedFromPlay() {
+    static Event<int32_t, float, EnemyBrainBase*> removed;
+    return removed;
+}
+
 void EnemyBrainBase::OnFirstEnabled() {
     Start();
 }
 
 void EnemyBrainBase::Start() {
     rb = node()->GetComponent<Rigidbody>();
-    playerBrain = PlayerBrain::Existing();
+    playerBrain = HeroView::Existing();
     if (enemyData) {
         health_ = enemyData->health;
         detectionRadius_ = enemyData->playerDetectionRadius;
@@ -67,10 +70,8 @@ void EnemyBrainBase::Start() {
     }
 
     healthVisuals = node()->GetComponent<EnemyHealthVisuals>();
-    if (EnemyHealthVisuals* visuals = healthVisuals.get()) {
-        const GlobalVfxManager* vfx = GlobalVfxManager::Existing();
-        if (vfx) visuals->FixHealthCanvasRotation(vfx->GetCameraPlannedForward());
-    }
+    if (EnemyHealthVisuals* visuals = healthVisuals.get())
+        EnemyHealthVisuals::CanvasFacingAsked().Raise(*visuals);
 
     std::vector<Collider*> colliders;
     node()->GetComponentsInChildren(colliders);
@@ -88,13 +89,13 @@ void EnemyBrainBase::Start() {
         events->OnPlayerLost.AddListener(this, [this] { StopOnPlayerDeath(); });
         events->OnPlayerRevived.AddListener(this, [this] { StartOnPlayerRevived(); });
     }
-    if (PlayerBrain* player = playerBrain.get())
-        player->onTrappedInAreaEvent.AddListener(this, [this](bool t) { OnPlayerTrapped(t); });
+    if (HeroView* player = playerBrain.get())
+        player->OnTrappedInArea().AddListener(this, [this](bool t) { OnPlayerTrapped(t); });
 }
 
 bool EnemyBrainBase::OutsideThePlayersFight() const {
-    const PlayerBrain* player = playerBrain.get();
-    return player && player->trappedInCircleArea && !trappedWithPlayer;
+    const HeroView* player = playerBrain.get();
+    return player && player->IsTrappedInCircleArea() && !trappedWithPlayer;
 }
 
 bool EnemyBrainBase::Held() const {
@@ -130,11 +131,10 @@ void EnemyBrainBase::RunRemovalSteps(EnemyState state) {
     if (XpProgress* bar = XpProgress::Existing())
         bar->PlayXpGainedDots(node()->position() + Vec3(0.0f, kXpDotHeight, 0.0f), kXpDotCount,
                               static_cast<float>(xp / kXpDotCount));
-    if (Ai_Manager* manager = Ai_Manager::Existing())
-        manager->ReceiveDeathReport(xp, enemyData ? enemyData->ingotDropChange : 0.0f, this);
+    RemovedFromPlay().Raise(xp, enemyData ? enemyData->ingotDropChange : 0.0f, this);
 
     if (state != EnemyState::Dead) return;
-    if (SoundManager* sounds = SoundManager::Existing()) sounds->PlayEnemyDeathSfx();
+    cues::EnemyDeathSound().Raise();
     if (visuals) visuals->Explode(enemyData ? enemyData->size : 1);
 }
 
@@ -147,7 +147,7 @@ void EnemyBrainBase::TakeDamage(float damage) {
 }
 
 float EnemyBrainBase::DistanceToPlayer() {
-    const PlayerBrain* player = playerBrain.get();
+    const HeroView* player = playerBrain.get();
     if (!player) return INFINITY;
     const Vec3 p = player->GetPlayerPosition(0.0f);
     const Vec3 e = node()->position();
@@ -157,7 +157,7 @@ float EnemyBrainBase::DistanceToPlayer() {
 }
 
 void EnemyBrainBase::DamagePlayer() {
-    PlayerBrain* player = playerBrain.get();
+    HeroView* player = playerBrain.get();
     if (!player || !enemyData) return;
     player->TakeDamage(enemyData->damagePower,
                        node()->position() - player->GetPlayerPosition(0.0f));
@@ -166,7 +166,8 @@ void EnemyBrainBase::DamagePlayer() {
 void EnemyBrainBase::PhysicalThrow(Vec3 hitDir, float hitForce) {
     Rigidbody* body = rb.get();
     if (!body) return;
-    body->isKinematic = false;
+    // Switched at once: a body still kinematic would drop the impulse.
+    body->SetKinematic(false);
     body->AddForce(hitDir * hitForce, ForceMode::Impulse);
 }
 
@@ -176,8 +177,15 @@ bool EnemyBrainBase::IsAlive() const {
 
 void EnemyBrainBase::ForceAttackPlayer() {
     detectionRadius_ *= 3.0f;
-    const PlayerBrain* player = playerBrain.get();
-    if (player && player->shieldIsActive) distanceToHit_ += 2.0f;
+    const HeroView* player = playerBrain.get();
+    if (player && player->IsShieldActive()) ApplyShieldReach(true);
+}
+
+void EnemyBrainBase::ApplyShieldReach(bool shieldUp) {
+    // Once while the shield is up, whoever reports it: the shield's own event or a forced attack.
+    if (shieldUp == shieldReachApplied_) return;
+    shieldReachApplied_ = shieldUp;
+    distanceToHit_ += shieldUp ? kShieldReach : -kShieldReach;
 }
 
 void EnemyBrainBase::GetPushedAway(Vec3 pushDirection, float damage) {

@@ -9,9 +9,10 @@
 
 #include <vector>
 
-#include "enemies/enemy_attack_type.h"
-#include "enemies/enemy_state.h"
-#include "enemies/i_enemy_team_damagable.h"
+#include "framework/enemy_attack_type.h"
+#include "framework/enemy_state.h"
+#include "framework/hero_view.h"
+#include "framework/i_enemy_team_damagable.h"
 #include "platform/events/event.h"
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
@@ -24,7 +25,6 @@ class TypeBuilder;
 class EnemyData;
 class EnemyDamageCollider;
 class EnemyHealthVisuals;
-class PlayerBrain;
 class Rigidbody;
 
 class EnemyBrainBase : public Component, public IEnemyTeamDamagable {
@@ -36,8 +36,11 @@ public:
     /// Raised with the delivered state before `enemyState` is written: listeners still read the
     /// previous state (the side-step relies on it).
     Event<EnemyState> OnStateChange;
+    /// Raised for every enemy taken out of play, with the experience it pays, its chance of
+    /// dropping an ingot and itself: the level's bookkeeping above listens.
+    static Event<int32_t, float, EnemyBrainBase*>& RemovedFromPlay();
 
-    Handle<PlayerBrain> playerBrain;
+    HeroRef playerBrain;
     EnemyData* enemyData = nullptr;
     Handle<Rigidbody> rb;
     Handle<EnemyHealthVisuals> healthVisuals;
@@ -65,7 +68,8 @@ public:
     /// The hero fights in an area this enemy does not belong to: it neither acts, nor takes
     /// hits, nor counts as a target.
     bool OutsideThePlayersFight() const;
-    /// For enemies placed right beside the hero: they notice it from three times as far.
+    /// For enemies placed right beside the hero: they notice it from three times as far, and
+    /// strike from the shield's reach if the shield is already up.
     void ForceAttackPlayer();
     /// `pushDirection` is a unit vector; the damage lands 0.1 s later.
     void GetPushedAway(Vec3 pushDirection, float damage);
@@ -84,12 +88,16 @@ public:
     static constexpr float kDamageDelay = 0.1f;
     static constexpr float kXpDotHeight = 1.5f;
     static constexpr int kXpDotCount = 3;
+    static constexpr float kShieldReach = 2.0f;
 
 protected:
     /// First-enabled set-up; kind subclasses call it first, then subscribe their own handlers.
     virtual void Start();
     /// Idle → Move once the hero is inside the detection radius; every kind's first decision.
     void CheckMovementActivationCondition();
+    /// +kShieldReach on the attack distance while the hero's shield is up, taken back when it
+    /// drops; applied once however often either is reported.
+    void ApplyShieldReach(bool shieldUp);
 
     float detectionRadius_ = 0.0f;
     float distanceToHit_ = 0.0f;
@@ -108,6 +116,7 @@ private:
     Vec2 position_{0.0f};
     bool stopped_ = false;
     bool removed_ = false;
+    bool shieldReachApplied_ = false;
 };
 
 }  // namespace gf

@@ -1,7 +1,7 @@
 #include "enemies/enemy_damage_collider.h"
 
 #include "enemies/enemy_brain_base.h"
-#include "enemies/i_enemy_team_damagable.h"
+#include "framework/i_enemy_team_damagable.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "enemies/enemy_movement_base.h"
-#include "enemies/i_liftable.h"
+#include "framework/i_liftable.h"
 
 namespace gf {
 

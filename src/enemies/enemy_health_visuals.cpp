@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "framework/effect_cues.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/node.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween_system.h"
 #include "platform/widgets/image.h"
-#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -46,6 +46,11 @@ void EnemyHealthVisuals::OnFrame() {
     Node* canvas = canvasTransform.get();
     if (canvas && glm::length(canvasForwardVector) > 1e-6f)
         canvas->SetRotation(LookRotation(canvasForwardVector));
+}
+
+Event<EnemyHealthVisuals&>& EnemyHealthVisuals::CanvasFacingAsked() {
+    static Event<EnemyHealthVisuals&> asked;
+    return asked;
 }
 
 void EnemyHealthVisuals::FixHealthCanvasRotation(Vec3 forward) {
@@ -117,8 +122,7 @@ Routine EnemyHealthVisuals::DeathFade(int size) {
     }
     WriteTint(defaultColor);
     co_await NextFrame{};
-    if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
-        vfx->PlayEnemyDeathVfx(node()->position(), static_cast<float>(size));
+    cues::EnemyDeath().Raise(node()->position(), static_cast<float>(size));
     node()->SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 // The bar's canvas always faces along one direction (toward the camera), however the enemy turns.
 #pragma once
 
+#include "platform/events/event.h"
 #include "platform/math/math.h"
 #include "platform/routines/routine.h"
 #include "platform/scene/component.h"
@@ -33,6 +34,9 @@ public:
     Color lerpColor{1.0f, 1.0f, 1.0f, 1.0f};
 
     void FixHealthCanvasRotation(Vec3 forward);
+    /// Raised when a bar starts out: the effects, which know the camera, answer with
+    /// FixHealthCanvasRotation. Nobody answers in a scene without them.
+    static Event<EnemyHealthVisuals&>& CanvasFacingAsked();
     void OnDamageTaken(float fullHealth, float currentHealth);
     void DisableHealthBar();
     /// The death fade: swell, glow to the death colour, the shared burst, then off.

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "allies/i_player_team_damagable.h"
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_data.h"
+#include "framework/i_damage_wisp.h"
+#include "framework/i_hit_absorbing_shield.h"
+#include "framework/i_player_team_damagable.h"
 #include "framework/layers_mask_handler.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/node.h"
-#include "powerups/pu_damage_return_shield.h"
-#include "powerups/pu_damage_wisp_health_collider.h"
 
 namespace gf {
 
@@ -23,10 +23,10 @@ int EnemyHitBuffer::Fill(Engine& engine, Vec3 center, float radius) {
     return static_cast<int>(count_);
 }
 
-PU_DamageReturn_Shield* EnemyHitBuffer::FindShield() const {
+IHitAbsorbingShield* EnemyHitBuffer::FindShield() const {
     for (Collider* c : entries())
         if (c)
-            if (auto* shield = c->node()->GetComponent<PU_DamageReturn_Shield>()) return shield;
+            if (auto* shield = c->node()->GetComponent<IHitAbsorbingShield>()) return shield;
     return nullptr;
 }
 
@@ -34,12 +34,12 @@ IPlayerTeamDamagable* EnemyHitBuffer::AllyOf(const Collider& collider) {
     return collider.node()->GetComponent<IPlayerTeamDamagable>();
 }
 
-PU_DamageWisp_HealthCollider* EnemyHitBuffer::WispOf(const Collider& collider) {
-    return collider.node()->GetComponent<PU_DamageWisp_HealthCollider>();
+IDamageWisp* EnemyHitBuffer::WispOf(const Collider& collider) {
+    return collider.node()->GetComponent<IDamageWisp>();
 }
 
 void EnemyHitBuffer::Strike(EnemyBrainBase& brain) const {
-    if (PU_DamageReturn_Shield* shield = FindShield()) {
+    if (IHitAbsorbingShield* shield = FindShield()) {
         shield->TakeDamageOnShield();
         return;
     }
@@ -50,7 +50,7 @@ void EnemyHitBuffer::Strike(EnemyBrainBase& brain) const {
         if (!c) continue;
         if (IPlayerTeamDamagable* ally = AllyOf(*c)) {
             if (victims.FirstHit(ally)) ally->TakeDamage(damage);
-        } else if (PU_DamageWisp_HealthCollider* wisp = WispOf(*c)) {
+        } else if (IDamageWisp* wisp = WispOf(*c)) {
             wisp->DestroyWisp();
             return;
         } else if (!std::exchange(heroHit, true)) {

@@ -24,8 +24,8 @@ class Collider;
 class Engine;
 class EnemyBrainBase;
 class IPlayerTeamDamagable;
-class PU_DamageReturn_Shield;
-class PU_DamageWisp_HealthCollider;
+class IHitAbsorbingShield;
+class IDamageWisp;
 
 class EnemyHitBuffer {
 public:
@@ -39,7 +39,7 @@ public:
     std::span<Collider* const> entries() const { return {entries_.data(), count_}; }
 
     /// The shield among the entries, or nullptr.
-    PU_DamageReturn_Shield* FindShield() const;
+    IHitAbsorbingShield* FindShield() const;
 
     /// The plain melee blow of `brain`'s enemy on what the last fill found: the shield absorbs
     /// it, else allies take the enemy's damagePower, a wisp stops it, the hero takes
@@ -47,7 +47,7 @@ public:
     void Strike(EnemyBrainBase& brain) const;
 
     static IPlayerTeamDamagable* AllyOf(const Collider& collider);
-    static PU_DamageWisp_HealthCollider* WispOf(const Collider& collider);
+    static IDamageWisp* WispOf(const Collider& collider);
 
 private:
     std::array<Collider*, kSize> entries_{};

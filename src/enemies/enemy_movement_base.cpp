@@ -4,6 +4,7 @@
 
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_data.h"
+#include "framework/hero_view.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation_world.h"
@@ -12,7 +13,6 @@
 #include "platform/scene/node.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween_system.h"
-#include "player/player_brain.h"
 
 namespace gf {
 
@@ -79,7 +79,7 @@ void EnemyMovementBase::MoveTowardEnemy(Vec3 target) {
 
 bool EnemyMovementBase::PlayerPosition(Vec3& out) const {
     const EnemyBrainBase* brain = enemyBrainBase.get();
-    const PlayerBrain* hero = brain ? brain->playerBrain.get() : nullptr;
+    const HeroView* hero = brain ? brain->playerBrain.get() : nullptr;
     if (!hero) return false;
     out = hero->GetPlayerPosition(0.0f);
     return true;

@@ -7,7 +7,7 @@
 // the other states. Timed routines (knock-back, turn, shrink) run whatever that switch says.
 #pragma once
 
-#include "enemies/enemy_state.h"
+#include "framework/enemy_state.h"
 #include "platform/math/math.h"
 #include "platform/routines/routine.h"
 #include "platform/scene/component.h"

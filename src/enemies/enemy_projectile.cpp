@@ -1,16 +1,15 @@
 #include "enemies/enemy_projectile.h"
 
-#include "allies/i_player_team_damagable.h"
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_data.h"
+#include "framework/effect_cues.h"
+#include "framework/hero_view.h"
+#include "framework/i_hit_absorbing_shield.h"
+#include "framework/i_player_team_damagable.h"
 #include "platform/particles/particle_collision.h"
 #include "platform/particles/particle_system.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
-#include "player/player_anim_controller.h"
-#include "player/player_brain.h"
-#include "powerups/pu_damage_return_shield.h"
-#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -33,10 +32,10 @@ bool EnemyProjectile::ShooterOf(Shot& shot) const {
         shot.damage = brain->enemyData ? brain->enemyData->damagePower : 0.0f;
         switch (brain->attackType) {
             case EnemyAttackType::TripleFlying:
-                shot.vfx = &GlobalVfxManager::PlayFlyingEnemyTripleHitVfx;
+                shot.vfx = &cues::FlyingEnemyTripleHit();
                 break;
             case EnemyAttackType::SingleFlying:
-                shot.vfx = &GlobalVfxManager::PlayFlyingEnemySingleHitVfx;
+                shot.vfx = &cues::FlyingEnemySingleHit();
                 break;
             default:
                 shot.vfx = nullptr;
@@ -58,22 +57,18 @@ void EnemyProjectile::OnParticleHit(const ParticleHit& hit) {
 
     const ParticleCollisionEvent& first = hit.events.front();
     const Vec3 p = first.intersection;
-    if (shot.vfx)
-        if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
-            (vfx->*shot.vfx)(p + first.normal * Offset);
+    if (shot.vfx) shot.vfx->Raise(p + first.normal * Offset);
 
     Node* target = hit.colliderNode;
     if (!target) return;
-    if (auto* shield = target->GetComponent<PU_DamageReturn_Shield>()) {
+    if (auto* shield = target->GetComponent<IHitAbsorbingShield>()) {
         shield->TakeDamageOnShield();
         ++hitsLanded;
         return;
     }
-    if (target->GetComponent<PlayerAnimController>()) {
-        if (PlayerBrain* player = PlayerBrain::Existing()) {
-            player->TakeDamage(shot.damage, p - player->GetPlayerPosition(0.0f));
-            ++hitsLanded;
-        }
+    if (HeroView* player = HeroView::Existing(); player && player->IsHeroBody(*target)) {
+        player->TakeDamage(shot.damage, p - player->GetPlayerPosition(0.0f));
+        ++hitsLanded;
         return;
     }
     if (auto* ally = target->GetComponent<IPlayerTeamDamagable>()) {

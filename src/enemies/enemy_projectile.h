@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "platform/events/event.h"
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -24,7 +25,6 @@ namespace gf {
 template <class T>
 class TypeBuilder;
 class EnemyBrainBase;
-class GlobalVfxManager;
 class ParticleSystem;
 
 class EnemyProjectile final : public Component {
@@ -51,8 +51,8 @@ private:
     /// What the shooter puts into a hit.
     struct Shot {
         float damage = 0.0f;
-        /// The hit effect, or nullptr for none.
-        void (GlobalVfxManager::*vfx)(Vec3) = nullptr;
+        /// The hit effect's cue, or nullptr for none.
+        Event<Vec3>* vfx = nullptr;
     };
     /// False when nobody is behind the shot: the hit is skipped.
     bool ShooterOf(Shot& shot) const;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "enemies/enemy_data.h"
+#include "framework/hero_view.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "platform/time/time.h"
-#include "player/player_brain.h"
 
 namespace gf {
 
@@ -60,7 +60,7 @@ void FlyingEnemyBrain::CheckTheAttackCondition() {
 }
 
 void FlyingEnemyBrain::LookAtEnemy() {
-    const PlayerBrain* player = playerBrain.get();
+    const HeroView* player = playerBrain.get();
     if (!player) return;
     const Vec3 dir = NormalizedOrZero(player->GetPlayerPosition(0.0f) - node()->position());
     const Quat goal = LookRotation(dir);

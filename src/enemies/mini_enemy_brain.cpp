@@ -1,7 +1,7 @@
 #include "enemies/mini_enemy_brain.h"
 
+#include "framework/hero_view.h"
 #include "platform/reflect/type_builder.h"
-#include "player/player_brain.h"
 
 namespace gf {
 
@@ -23,16 +23,13 @@ GF_REGISTER(TankEnemyBrain)
 
 void GroundedEnemyBrain::Start() {
     EnemyBrainBase::Start();
-    if (PlayerBrain* player = playerBrain.get())
-        player->onShieldActivatedEvent.AddListener(
+    if (HeroView* player = playerBrain.get())
+        player->OnShieldActivated().AddListener(
             this, [this](bool active) { OnPlayerShieldStateChanged(active); });
 }
 
 void GroundedEnemyBrain::OnPlayerShieldStateChanged(bool activeShield) {
-    // Two "on" reports without an "off" between them must not push the reach out twice.
-    if (activeShield == shieldReachApplied_) return;
-    shieldReachApplied_ = activeShield;
-    distanceToHit_ += activeShield ? kShieldReach : -kShieldReach;
+    ApplyShieldReach(activeShield);
 }
 
 void GroundedEnemyBrain::OnFrame() {

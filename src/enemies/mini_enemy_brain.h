@@ -22,16 +22,12 @@ public:
     /// reported on.
     void OnPlayerShieldStateChanged(bool activeShield);
 
-    static constexpr float kShieldReach = 2.0f;
-
 protected:
     void Start() override;
 
 private:
     void MakeDecision();
     void CheckTheAttackCondition();
-
-    bool shieldReachApplied_ = false;
 };
 
 class MiniEnemyBrain final : public GroundedEnemyBrain {

@@ -1,18 +1,18 @@
 #include "enemies/tank_enemy_animator.h"
 
-#include "allies/i_player_team_damagable.h"
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_data.h"
+#include "framework/effect_cues.h"
+#include "framework/hero_view.h"
+#include "framework/i_damage_wisp.h"
+#include "framework/i_hit_absorbing_shield.h"
+#include "framework/i_player_team_damagable.h"
 #include "platform/animation/animator.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/random/random.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
-#include "player/player_brain.h"
-#include "powerups/pu_damage_return_shield.h"
-#include "powerups/pu_damage_wisp_health_collider.h"
-#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -86,10 +86,9 @@ void TankEnemyAnimator::GrabTheEnemy() {
     const Node* point = grabPoint.get();
     if (!brain || !brain->enemyData || !point) return;
     hits_.Fill(engine(), point->position(), brain->enemyData->damageRadius);
-    if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
-        vfx->PlayStunHitVfx(point->position());
+    cues::StunHit().Raise(point->position());
 
-    if (PU_DamageReturn_Shield* shield = hits_.FindShield()) {
+    if (IHitAbsorbingShield* shield = hits_.FindShield()) {
         shield->TakeDamageOnShield();
         return;
     }
@@ -102,10 +101,10 @@ void TankEnemyAnimator::GrabTheEnemy() {
             continue;
         }
         // The first catch that is not an ally ends the grab; the clip's end brings the tank back.
-        if (PU_DamageWisp_HealthCollider* wisp = EnemyHitBuffer::WispOf(*c)) {
+        if (IDamageWisp* wisp = EnemyHitBuffer::WispOf(*c)) {
             wisp->DestroyWisp();
-        } else if (PlayerBrain* player = brain->playerBrain.get()) {
-            if (!player->isStunned && !player->castingSpecial)
+        } else if (HeroView* player = brain->playerBrain.get()) {
+            if (!player->IsStunned() && !player->IsCastingSpecial())
                 player->StunPlayer(node()->position());
         }
         return;

@@ -1,13 +1,7 @@
 #include "framework/game_events.h"
 
-#include "analytics/analytics_tracker.h"
 #include "framework/save_data.h"
-#include "level_flow/ai_manager.h"
 #include "platform/reflect/type_builder.h"
-#include "progression/ingots_controller.h"
-#include "progression/upgrade_handler.h"
-#include "progression/xp_progress.h"
-#include "ui/ui_manager.h"
 
 namespace gf {
 
@@ -34,16 +28,34 @@ void GameSystemEvents::Describe(TypeBuilder<GameSystemEvents>& t) {
 }
 GF_REGISTER(GameSystemEvents)
 
+Event<int32_t>& GameEvents::StageStarted() {
+    static Event<int32_t> stage;
+    return stage;
+}
+
+Event<int32_t>& GameEvents::StageCompleted() {
+    static Event<int32_t> stage;
+    return stage;
+}
+
+Event<int32_t>& GameEvents::StageFailed() {
+    static Event<int32_t> stage;
+    return stage;
+}
+
+Event<bool>& GameEvents::ResultDue() {
+    static Event<bool> due;
+    return due;
+}
+
 void GameEvents::OnInstanceCreated() {
     // A level opens frozen: nothing driven by game time moves until the start button.
     engine().time().timeScale = 0.0f;
 }
 
 void GameEvents::OnFirstEnabled() {
-    // A scene opened without the bootstrap (a development scene) has no tracker to tell.
-    SaveData* save = SaveData::Instance();
-    AnalyticsTracker* tracker = AnalyticsTracker::Instance();
-    if (save && tracker) tracker->TrackStartStage(save->GetLevel());
+    // A scene opened without the bootstrap (a development scene) has no save to name the stage.
+    if (SaveData* save = SaveData::Existing()) StageStarted().Raise(save->GetLevel());
 }
 
 void GameEvents::StartRound() {
@@ -61,15 +73,14 @@ void GameEvents::EndRound(bool win) {
     if (_roundIsOver) return;
     _roundIsOver = true;
     OnGameEnded.Raise();
-    SaveData* save = SaveData::Instance();
+    SaveData* save = SaveData::Existing();
     const int level = save ? save->GetLevel() : 1;
-    AnalyticsTracker* tracker = AnalyticsTracker::Instance();
     if (win) {
-        if (tracker) tracker->TrackCompleteStage(level);
+        StageCompleted().Raise(level);
         OnPlayerWon.Raise();
         if (save) save->SaveLevelFinished();
     } else {
-        if (tracker) tracker->TrackFailStage(level);
+        StageFailed().Raise(level);
         OnPlayerLost.Raise();
     }
     StartRoutine(SendWinDataToUI(win));
@@ -77,15 +88,7 @@ void GameEvents::EndRound(bool win) {
 
 Routine GameEvents::SendWinDataToUI(bool win) {
     co_await WaitSeconds{kResultDelay};
-    // Each reader belongs to the level scene; a scene built without one reports zero for it.
-    const std::vector<UpgradeID> upgrades = UpgradeHandler::Existing()
-                                                ? UpgradeHandler::Existing()->GetPlayerUpgrades()
-                                                : std::vector<UpgradeID>{};
-    const int slain = Ai_Manager::Existing() ? Ai_Manager::Existing()->GetEnemiesSlainCount() : 0;
-    const int xp = XpProgress::Existing() ? XpProgress::Existing()->GetTotalXpGained() : 0;
-    const int ingots =
-        IngotsController::Existing() ? IngotsController::Existing()->collectedIngotsCount : 0;
-    UI_Manager::Instance()->OpenResultPanel(win, upgrades, slain, xp, ingots);
+    ResultDue().Raise(win);
 }
 
 void GameEvents::EndGamne() {

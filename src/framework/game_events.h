@@ -2,6 +2,8 @@
 // or lost, pauses for menus, reopens it after a revive, and signals five seconds into the round.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/events/event.h"
 #include "platform/scene/singleton.h"
 
@@ -22,6 +24,14 @@ public:
     Event<> OnPlayerLost;
     Event<> OnPlayerRevived;
     Event<> OnFiveSecondsPassed;
+
+    // For the layers above, which listen for the program's whole run: the stage (the level
+    // number) entered, won and lost, raised where the round's own events are; and the result
+    // panel due, kResultDelay after the end, with whether the round was won.
+    static Event<int32_t>& StageStarted();
+    static Event<int32_t>& StageCompleted();
+    static Event<int32_t>& StageFailed();
+    static Event<bool>& ResultDue();
 
     void StartRound();
     void EndRound(bool win);

@@ -23,11 +23,11 @@ void LevelLoader::OnCreated() {
 }
 
 void LevelLoader::OnFirstEnabled() {
-    if (Instance() == this) LoadLevel();
+    if (Existing() == this) LoadLevel();
 }
 
 void LevelLoader::LoadLevel() {
-    SaveData* save = SaveData::Instance();
+    SaveData* save = SaveData::Existing();
     if (!launchScene_.empty()) {
         engine().LoadScene(std::string_view(launchScene_));
         launchScene_.clear();
@@ -51,7 +51,7 @@ bool LevelLoader::OpenLevelScene(int sceneIndex, const char* source) {
         return false;
     }
     // The saved level follows the forced scene, so GetLevel reports it.
-    if (SaveData* save = SaveData::Instance()) save->SetManualLevel(sceneIndex);
+    if (SaveData* save = SaveData::Existing()) save->SetManualLevel(sceneIndex);
     engine().LoadScene(sceneIndex);
     return true;
 }

@@ -1,6 +1,7 @@
 // The live instance of a component that registers itself for the whole app (the save store,
 // the level loader, the analytics components): unlike a Singleton it is never created on
-// demand, so Instance() may be nullptr and callers check it.
+// demand, so Existing() may be nullptr and callers check it (the same name and meaning as
+// Singleton<T>::Existing; Singleton<T>::Instance alone finds or creates).
 #pragma once
 
 #include "platform/scene/node.h"
@@ -11,7 +12,8 @@ namespace gf {
 template <class T>
 class RegisteredInstance {
 public:
-    static T* Instance() {
+    /// The live instance, or nullptr.
+    static T* Existing() {
         T* t = instance_.get();
         return t && !t->isDestroyed() ? t : nullptr;
     }
@@ -19,7 +21,7 @@ public:
 protected:
     /// Becomes the instance unless another live one holds the place; false for a duplicate.
     static bool Register(T* self) {
-        T* current = Instance();
+        T* current = Existing();
         if (current && current != self) return false;
         instance_ = self;
         return true;

@@ -1,6 +1,5 @@
 #include "framework/save_data.h"
 
-#include "analytics/analytics_tracker.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/reflect/type_builder.h"
@@ -58,17 +57,21 @@ int SaveData::GetLevel() const {
     return level + 1;
 }
 
+Event<int32_t>& SaveData::LoopCounted() {
+    static Event<int32_t> loop;
+    return loop;
+}
+
 void SaveData::SaveLevelFinished() {
     const int l = GetLevel() - 1;  // the level just played, out-of-range saves included
     if (l < _levelsCount - 2) {
         Write(LEVEL, l + 1);
         return;
     }
-    // The list wraps: the loop is counted even when no tracker is in the scene to do it.
-    if (AnalyticsTracker* tracker = AnalyticsTracker::Instance())
-        tracker->IncreaseLoop();
-    else
-        SaveLoopNum(GetLoopNum() + 1);
+    // The list wraps: the loop is counted here, and the tracker above hears the new count.
+    const int loop = GetLoopNum() + 1;
+    SaveLoopNum(loop);
+    LoopCounted().Raise(loop);
     Write(LEVEL, 0);
 }
 

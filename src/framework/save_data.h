@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "framework/registered_instance.h"
+#include "platform/events/event.h"
 #include "platform/scene/component.h"
 
 namespace gf {
@@ -51,6 +53,9 @@ public:
     int GetSettingState(Setting setting) const;
     int GetLoopNum() const;
     void SaveLoopNum(int loop);
+    /// Raised when the level list wraps, with the loop number just saved; for the layers
+    /// above, which listen for the program's whole run.
+    static Event<int32_t>& LoopCounted();
 
     std::map<Setting, std::string> SettingPrefDictionary;
     int _levelsCount = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "enemies/enemy_brain_base.h"
+#include "framework/effect_cues.h"
 #include "platform/reflect/type_builder.h"
 
 namespace gf {
@@ -22,5 +23,19 @@ void Ai_Manager::ReceiveDeathReport(int32_t /*gainedXp*/, float /*ingotDropChanc
     deadEnemies.push_back(enemy);
     ++killedEnemiesByPlayer;
 }
+
+namespace {
+
+// Every enemy taken out of play is reported to the level's bookkeeping, if the scene has it.
+[[maybe_unused]] const bool kListening = [] {
+    cues::PlayOn<Ai_Manager>(
+        EnemyBrainBase::RemovedFromPlay(),
+        [](Ai_Manager& manager, int32_t xp, float ingotChance, EnemyBrainBase* enemy) {
+            manager.ReceiveDeathReport(xp, ingotChance, enemy);
+        });
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace gf

@@ -1,11 +1,11 @@
 #include "player/character_data.h"
 
+#include "framework/effect_cues.h"
 #include "platform/camera/camera_impulse.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "player/player_brain.h"
 #include "player/player_data.h"
-#include "vfx/global_vfx_manager.h"
 #include "weapons/gun.h"
 #include "weapons/gun_manager.h"
 
@@ -26,8 +26,7 @@ void CharacterData::OnFirstEnabled() {
     if (GunManager* guns = node()->GetComponentInParent<GunManager>())
         guns->UpdateGunManager(node(), leftGun.get(), rightGun.get());
     // A model without a source of its own leaves the manager's in place rather than none.
-    GlobalVfxManager* vfx = GlobalVfxManager::Existing();
-    if (vfx && impulseSource) vfx->GetImpulseSource(impulseSource.get());
+    if (impulseSource) cues::ImpulseSourceOffered().Raise(impulseSource.get());
 }
 
 }  // namespace gf

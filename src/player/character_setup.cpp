@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/effect_cues.h"
 #include "framework/save_data.h"
 #include "framework/transform_deep_child_extension.h"
 #include "platform/particles/particle_system.h"
@@ -12,7 +13,6 @@
 #include "player/player_controller.h"
 #include "powerups/pu_aa_whirl_wind.h"
 #include "powerups/pu_whirl_damage_collider.h"
-#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -37,17 +37,20 @@ void CharacterSetup::OnFirstEnabled() {
         power->localToPlayerWhirlPoint = whirl;
         power->whirlDamageCollider = whirl->GetComponentInChildren<PU_Whirl_DamageCollider>(true);
     }
-    GlobalVfxManager* vfx = GlobalVfxManager::Existing();
-    if (whirl && vfx) vfx->whirlVfx = whirl->GetComponentInChildren<ParticleSystem>(true);
+    if (whirl)
+        cues::WhirlEffectOffered().Raise(whirl->GetComponentInChildren<ParticleSystem>(true));
 }
 
 void CharacterSetup::UpdatePlayer() {
     Node* parent = charactersParent.get();
     if (!parent || parent->childCount() == 0) return;
-    SaveData* save = SaveData::Instance();
+    SaveData* save = SaveData::Existing();
     size_t index = save ? static_cast<size_t>(std::max(0, save->GetCurrentEquipped())) : 0;
     // A saved id with no model (content that lost a character) must still give a hero.
     if (index >= parent->childCount()) index = 0;
+    // The shop and the next launch read the id saved; it must be the one worn.
+    if (save && static_cast<int>(index) != save->GetCurrentEquipped())
+        save->SaveCurrentEquipped(static_cast<int>(index));
     for (Node* child : parent->children()) child->SetActive(false);
     Node* selected = parent->child(index);
     selected->SetActive(true);

@@ -7,11 +7,11 @@
 
 #include <functional>
 
+#include "framework/weapon_type.h"
 #include "platform/animation/animator_motion.h"
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
-#include "weapons/weapon_type.h"
 
 namespace gf {
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "allies/player_team_target_finder.h"
+#include "framework/effect_cues.h"
 #include "framework/game_events.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/reflect/type_builder.h"
@@ -12,9 +13,6 @@
 #include "player/player_controller.h"
 #include "player/player_data.h"
 #include "player/player_health_canvas.h"
-#include "ui/ui_power_up_placement.h"
-#include "vfx/global_vfx_manager.h"
-#include "vfx/player_vfx_manager.h"
 #include "weapons/env_interactable_base.h"
 #include "weapons/gun_manager.h"
 
@@ -72,7 +70,6 @@ Routine PlayerBrain::Begin() {
     moveSpeedMult = 1.0f;
     MovementController = node()->GetComponent<PlayerController>();
     AnimController = node()->GetComponentInChildren<PlayerAnimController>();
-    playerVfxManager = node()->GetComponent<PlayerVfxManager>();
     if (!playerData) co_return;  // a hero without a character: nothing to run on
     playerData->ResetUpgrades();
     currentHealth = playerData->defaultMaxHealth;
@@ -83,14 +80,8 @@ Routine PlayerBrain::Begin() {
 void PlayerBrain::TakeDamage(float damage, Vec3 dir) {
     currentHealth -= damage;
     if (currentHealth <= 0.0f) Die();
-    if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
-        vfx->PlayerBloodDropHitVfx(GetPlayerPosition() + Vec3(0.0f, 1.0f, 0.0f), dir);
+    cues::PlayerBloodDrop().Raise(GetPlayerPosition() + Vec3(0.0f, 1.0f, 0.0f), dir);
     UpdateHealthBar();
-}
-
-PlayerVfxManager* PlayerBrain::Vfx() const {
-    if (PlayerVfxManager* vfx = playerVfxManager.get()) return vfx;
-    return node()->GetComponent<PlayerVfxManager>();
 }
 
 void PlayerBrain::UpdateHealthBar() {
@@ -200,8 +191,7 @@ void PlayerBrain::ReleaseJumpEnded() {
 
 void PlayerBrain::SlowPowerUpStrip(bool slow) {
     // A scene without a strip (a test arena, the shop) has no placement to tell.
-    if (UI_PowerUp_Placement* strip = UI_PowerUp_Placement::Existing())
-        strip->ControlPowerUpsCycle(slow);
+    cues::PowerUpStripSlowed().Raise(slow);
 }
 
 void PlayerBrain::EndPendingReleaseJump() {
@@ -220,10 +210,10 @@ void PlayerBrain::AccelerateAfterSlam() {
 
 Routine PlayerBrain::AccelerateRoutine() {
     // Overlapping slams are not cancelled: the first to finish resets the factor.
-    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlAccelerateVfx(true);
+    cues::HeroAccelerating().Raise(*node(), true);
     moveSpeedMult = kSlamSpeedFactor;
     co_await WaitSeconds{kSlamAccelerationSeconds};
-    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlAccelerateVfx(false);
+    cues::HeroAccelerating().Raise(*node(), false);
     moveSpeedMult = 1.0f;
 }
 
@@ -246,7 +236,7 @@ float PlayerBrain::GetShootingInterval() const {
 void PlayerBrain::ActivateBooster(BoosterType type) {
     switch (type) {
         case BoosterType::Health:
-            if (PlayerVfxManager* vfx = Vfx()) vfx->PlayHealVfx();
+            cues::HeroHealed().Raise(*node());
             if (playerData) currentHealth = playerData->defaultMaxHealth;
             UpdateHealthBar();
             break;
@@ -264,20 +254,20 @@ void PlayerBrain::ActivateBooster(BoosterType type) {
 
 Routine PlayerBrain::DamageBoost() {
     damageMult = kBoosterFactor;
-    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlDamageVfx(true);
+    cues::HeroDamageBoosted().Raise(*node(), true);
     if (GunManager* guns = GunManager::Existing()) guns->ChangeBulletColors(true);
     co_await WaitSeconds{kBoosterSeconds};
     if (GunManager* guns = GunManager::Existing()) guns->ChangeBulletColors(false);
-    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlDamageVfx(false);
+    cues::HeroDamageBoosted().Raise(*node(), false);
     damageMult = 1;
     damageBoostRoutine = {};
 }
 
 Routine PlayerBrain::AttackSpeedBoost() {
-    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlAttackSpeedVfx(true);
+    cues::HeroAttackSpeedBoosted().Raise(*node(), true);
     boosterMult = kBoosterFactor;
     co_await WaitSeconds{kBoosterSeconds};
-    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlAttackSpeedVfx(false);
+    cues::HeroAttackSpeedBoosted().Raise(*node(), false);
     boosterMult = 1;
     attackSpeedBoostRoutine = {};
 }
@@ -292,7 +282,7 @@ void PlayerBrain::StunPlayer(Vec3 hitPosition) {
     away.y = 0.0f;
     if (PlayerAnimController* anim = AnimController.get())
         anim->RestrictStunnedAnimation(true, away);
-    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlStunVfx(true);
+    cues::HeroStunned().Raise(*node(), true);
     DisableAutoFunctions();
     CallLater(kStunSeconds, [this] { ExitStunned(); });
 }
@@ -302,7 +292,7 @@ void PlayerBrain::ExitStunned() {
     onStunnedStateChange.Raise(false);
     if (PlayerAnimController* anim = AnimController.get())
         anim->RestrictStunnedAnimation(false, Vec3(0.0f));
-    if (PlayerVfxManager* vfx = Vfx()) vfx->ControlStunVfx(false);
+    cues::HeroStunned().Raise(*node(), false);
     EnableAutoFunctions();
 }
 
@@ -321,6 +311,10 @@ Node* PlayerBrain::GetPlayerTransform() const {
     if (!controller) controller = node()->GetComponent<PlayerController>();
     Node* child = controller ? controller->playerChild.get() : nullptr;
     return child ? child : node();
+}
+
+bool PlayerBrain::IsHeroBody(const Node& body) const {
+    return body.GetComponent<PlayerAnimController>() != nullptr;
 }
 
 Vec3 PlayerBrain::GetPlayerPosition(float forwardOffset) const {

@@ -12,9 +12,10 @@
 #include "platform/scene/object.h"
 #include "platform/scene/singleton.h"
 
-#include "powerups/power_up_type.h"
-#include "progression/booster_type.h"
-#include "weapons/weapon_type.h"
+#include "framework/booster_type.h"
+#include "framework/hero_view.h"
+#include "framework/power_up_type.h"
+#include "framework/weapon_type.h"
 
 namespace gf {
 
@@ -26,11 +27,13 @@ class PlayerAnimController;
 class EnvInteractableBase;
 class PlayerVfxManager;
 
-class PlayerBrain final : public Singleton<PlayerBrain> {
+class PlayerBrain final : public Singleton<PlayerBrain>, public HeroView {
     GF_TYPE(PlayerBrain)
 
 public:
     static void Describe(TypeBuilder<PlayerBrain>& t);
+    /// The scene's hero as himself; HeroView::Existing answers with his view.
+    using Singleton<PlayerBrain>::Existing;
 
     bool trappedInCircleArea = false;
     /// Written every frame by the target finder: it has at least one target.
@@ -55,7 +58,7 @@ public:
     Handle<PlayerController> MovementController;
     /// The active model's animation driver.
     Handle<PlayerAnimController> AnimController;
-    /// The hero's own effects, on this node.
+    /// The hero's own effects, on this node; they enter themselves here when they start.
     Handle<PlayerVfxManager> playerVfxManager;
     Handle<Node> CastPoint;
     Handle<Node> WispPoint;
@@ -72,7 +75,7 @@ public:
     Event<bool> onStunnedStateChange;
 
     /// `dir` points from the hero toward the attacker. Health may go negative; death runs once.
-    void TakeDamage(float damage, Vec3 dir);
+    void TakeDamage(float damage, Vec3 dir) override;
     void Revive();
     /// Remaining health × mult plus 15% of the base maximum, capped at the base maximum.
     void UpgradeRemainingHealth(float mult);
@@ -101,15 +104,23 @@ public:
     float GetShootingInterval() const;
     void ActivateBooster(BoosterType type);
 
-    void StunPlayer(Vec3 hitPosition);
+    void StunPlayer(Vec3 hitPosition) override;
     void ChangeShieldState(bool activeShield);
     /// Raises the event before the flag changes: listeners still see the old value.
     void ChangeTrappedState(bool trapped);
 
     /// The active model's position plus `forwardOffset` along its forward.
-    Vec3 GetPlayerPosition(float forwardOffset = 0.0f) const;
+    Vec3 GetPlayerPosition(float forwardOffset = 0.0f) const override;
     Vec3 GetPlayerForward() const;
-    Node* GetPlayerTransform() const;
+    Node* GetPlayerTransform() const override;
+    bool IsHeroBody(const Node& body) const override;
+
+    bool IsTrappedInCircleArea() const override { return trappedInCircleArea; }
+    bool IsShieldActive() const override { return shieldIsActive; }
+    bool IsStunned() const override { return isStunned; }
+    bool IsCastingSpecial() const override { return castingSpecial; }
+    Event<bool>& OnShieldActivated() override { return onShieldActivatedEvent; }
+    Event<bool>& OnTrappedInArea() override { return onTrappedInAreaEvent; }
     Vec3 GetCastPoint() const;
     Vec3 GetWolfPoint() const;
     Vec3 GetGhostPoint() const;
@@ -126,6 +137,10 @@ public:
     static constexpr float kHealthUpgradeBonus = 0.15f;
     static constexpr float kReleaseJumpDeflection = 0.85f;
 
+protected:
+    void OnInstanceCreated() override { HeroView::Register(this, this); }
+    bool IsLeaving() const override { return isDestroyed(); }
+
 private:
     Routine Begin();
     Routine AccelerateRoutine();
@@ -133,8 +148,6 @@ private:
     Routine AttackSpeedBoost();
     void Die();
     void UpdateHealthBar();
-    /// The hero's effects; before the first-enabled step has found them, looked up on the node.
-    PlayerVfxManager* Vfx() const;
     void ExitStunned();
     /// A jump cut short by death or revival must not leave the hero deaf to input.
     void EndPendingReleaseJump();

@@ -3,9 +3,9 @@
 // A data asset under content/data/PlayerData/, shared for the life of the app.
 #pragma once
 
+#include "framework/upgrade_id.h"
+#include "framework/weapon_type.h"
 #include "platform/resources/asset.h"
-#include "progression/upgrade_id.h"
-#include "weapons/weapon_type.h"
 
 namespace gf {
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "audio/sound_manager.h"
+#include "framework/effect_cues.h"
+#include "framework/hero_view.h"
 #include "platform/curves/curve_codecs.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
@@ -10,7 +11,6 @@
 #include "platform/scene/node.h"
 #include "platform/time/time.h"
 #include "platform/tween/tween_system.h"
-#include "player/player_brain.h"
 
 namespace gf {
 
@@ -46,7 +46,7 @@ void PU_DamageReturn_Shield::Init(Vec3 scale, int hits) {
     node()->SetLocalScale(Vec3(0.0f));
     tweens.Scale(*node(), defaultScale, kRaiseSeconds);
 
-    const PlayerBrain* player = PlayerBrain::Existing();
+    const HeroView* player = HeroView::Existing();
     target = player ? player->GetPlayerTransform() : nullptr;
     active = true;
 }
@@ -61,7 +61,7 @@ void PU_DamageReturn_Shield::TakeDamageOnShield() {
 
 void PU_DamageReturn_Shield::OnDamageAbsorbed() {
     if (gettingDestroyed || !active) return;
-    if (SoundManager* sounds = SoundManager::Existing()) sounds->PlayOneShot(kAbsorbSound);
+    cues::OneShotSound().Raise(kAbsorbSound);
     ++currentHits;
     if (currentHits >= hitsToExplodeCount) {
         // Raised once: the owner's reset bursts the bubble, and a burst ignores further hits.

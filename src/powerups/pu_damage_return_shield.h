@@ -12,6 +12,7 @@
 // NavMeshObstacle that enemies path around while the bubble is up.
 #pragma once
 
+#include "framework/i_hit_absorbing_shield.h"
 #include "platform/curves/curve.h"
 #include "platform/events/event.h"
 #include "platform/math/math.h"
@@ -25,7 +26,7 @@ template <class T>
 class TypeBuilder;
 class NavMeshObstacle;
 
-class PU_DamageReturn_Shield final : public Component {
+class PU_DamageReturn_Shield final : public Component, public IHitAbsorbingShield {
     GF_TYPE(PU_DamageReturn_Shield)
 
 public:
@@ -56,7 +57,7 @@ public:
     /// Back to full strength without raising it anew.
     void Recharge();
     /// One enemy hit reached the bubble; nothing while it is down or bursting.
-    void TakeDamageOnShield();
+    void TakeDamageOnShield() override;
 
     void OnCreated() override;
     void OnFrame() override;

@@ -6,6 +6,7 @@
 // enemy side relies on.
 #pragma once
 
+#include "framework/i_damage_wisp.h"
 #include "platform/scene/component.h"
 
 namespace gf {
@@ -13,7 +14,7 @@ namespace gf {
 template <class T>
 class TypeBuilder;
 
-class PU_DamageWisp_HealthCollider final : public Component {
+class PU_DamageWisp_HealthCollider final : public Component, public IDamageWisp {
     GF_TYPE(PU_DamageWisp_HealthCollider)
 
 public:
@@ -25,7 +26,7 @@ public:
     int attacksStopped = 0;
 
     /// An enemy attack reached this wisp; the wisp stays.
-    void DestroyWisp();
+    void DestroyWisp() override;
 };
 
 }  // namespace gf

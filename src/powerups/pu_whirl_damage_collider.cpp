@@ -1,11 +1,11 @@
 #include "powerups/pu_whirl_damage_collider.h"
 
 #include "enemies/enemy_damage_collider.h"
-#include "enemies/i_enemy_team_damagable.h"
+#include "framework/effect_cues.h"
+#include "framework/i_enemy_team_damagable.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
-#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -17,8 +17,7 @@ GF_REGISTER(PU_Whirl_DamageCollider)
 void PU_Whirl_DamageCollider::OnTriggerEntered(Collider& other) {
     const auto* marker = other.node()->GetComponent<EnemyDamageCollider>();
     if (!marker) return;
-    if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
-        vfx->PlayPowerUpHitVfx(other.node()->position());
+    cues::PowerUpHit().Raise(other.node()->position());
     if (IEnemyTeamDamagable* target = marker->GetDamagable()) target->TakeDamage(currentDamage);
 }
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "framework/upgrade_id.h"
 #include "platform/scene/singleton.h"
-#include "progression/upgrade_id.h"
 
 namespace gf {
 

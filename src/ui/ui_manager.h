@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/upgrade_id.h"
 #include "platform/events/event.h"
 #include "platform/scene/singleton.h"
-#include "progression/upgrade_id.h"
 
 namespace gf {
 

@@ -9,11 +9,11 @@
 // and a slot's order among them decides where on the lap it starts.
 #pragma once
 
+#include "framework/power_up_type.h"
 #include "platform/curves/curve.h"
 #include "platform/routines/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
-#include "powerups/power_up_type.h"
 
 namespace gf {
 

@@ -35,6 +35,7 @@ void Switch(ParticleSystem* vfx, bool on) {
 }  // namespace
 
 void PlayerVfxManager::OnFirstEnabled() {
+    if (PlayerBrain* own = node()->GetComponent<PlayerBrain>()) own->playerVfxManager = this;
     StartRoutine(Begin());
 }
 

@@ -31,11 +31,10 @@ void VfxSpritesheet::OnCreated() {
 void VfxSpritesheet::ControlSpriteSheet(bool active) {
     if (lerpRoutine_) StopRoutine(lerpRoutine_);
     lerpRoutine_ = {};
-    pendingFrom_ = active ? clearColor : defaultColor;
-    pendingTo_ = active ? defaultColor : clearColor;
+    pendingFadeIn_ = active;
     if (node()->activeInHierarchy()) {
         changeColorOnEnable = false;
-        lerpRoutine_ = StartRoutine(Fade(pendingFrom_, pendingTo_));
+        StartFade();
     } else {
         changeColorOnEnable = true;
     }
@@ -44,7 +43,14 @@ void VfxSpritesheet::ControlSpriteSheet(bool active) {
 void VfxSpritesheet::OnEnabled() {
     if (!changeColorOnEnable) return;
     changeColorOnEnable = false;
-    lerpRoutine_ = StartRoutine(Fade(pendingFrom_, pendingTo_));
+    StartFade();
+}
+
+void VfxSpritesheet::StartFade() {
+    // The colours are read now, not at the request: a node never active yet has only just
+    // taken its image's colour.
+    lerpRoutine_ = StartRoutine(pendingFadeIn_ ? Fade(clearColor, defaultColor)
+                                               : Fade(defaultColor, clearColor));
 }
 
 void VfxSpritesheet::OnDisabled() {

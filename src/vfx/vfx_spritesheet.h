@@ -41,11 +41,11 @@ public:
     void OnDisabled() override;
 
 private:
+    void StartFade();
     Routine Fade(Color from, Color to);
 
     RoutineId lerpRoutine_{};
-    Color pendingFrom_{0.0f};
-    Color pendingTo_{0.0f};
+    bool pendingFadeIn_ = false;
 };
 
 }  // namespace gf

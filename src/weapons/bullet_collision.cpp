@@ -1,13 +1,13 @@
 #include "weapons/bullet_collision.h"
 
 #include "enemies/enemy_damage_collider.h"
-#include "enemies/i_enemy_team_damagable.h"
+#include "framework/effect_cues.h"
+#include "framework/i_enemy_team_damagable.h"
 #include "platform/particles/particle_collision.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "player/player_brain.h"
 #include "player/player_data.h"
-#include "vfx/global_vfx_manager.h"
 
 namespace gf {
 
@@ -41,11 +41,9 @@ void BulletCollision::OnParticleHit(const ParticleHit& hit) {
         damagable->TakeDamage(damage);
         damageDealt += damage;
     }
-    GlobalVfxManager* vfx = GlobalVfxManager::Existing();
-    if (!vfx) return;
     for (const ParticleCollisionEvent& e : hit.events)
-        vfx->PlayDefaultBulletHitVfx(bulletCode, e.intersection + e.normal * Offset,
-                                     LookRotation(e.intersection + e.normal));
+        cues::BulletHit().Raise(bulletCode, e.intersection + e.normal * Offset,
+                                LookRotation(e.intersection + e.normal));
 }
 
 }  // namespace gf

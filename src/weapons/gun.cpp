@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "audio/sound_manager.h"
 #include "enemies/mini_enemy_dodge_detection.h"
+#include "framework/effect_cues.h"
 #include "framework/game_events.h"
 #include "platform/particles/particle_system.h"
 #include "platform/reflect/type_builder.h"
@@ -58,7 +58,7 @@ void Gun::Shoot(float interval) {
     if (!bullets) return;
     if (auto* dodge = target->GetComponent<MiniEnemyDodgeDetection>()) dodge->SendDodgeCommand();
     if (GunRecoil* recoil = gunRecoil.get()) recoil->Recoil(interval);
-    if (SoundManager* sounds = SoundManager::Existing()) sounds->PlayPlayerShootSfx();
+    cues::PlayerShootSound().Raise();
     Node* emitter = bullets->node();
     Vec3 toTarget = target->position() - emitter->position();
     const float len = glm::length(toTarget);

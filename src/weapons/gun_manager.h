@@ -2,9 +2,9 @@
 // arm is on target; when both are, the guns alternate, right first.
 #pragma once
 
+#include "framework/weapon_type.h"
 #include "platform/scene/object.h"
 #include "platform/scene/singleton.h"
-#include "weapons/weapon_type.h"
 
 namespace gf {
 

@@ -1,13 +1,13 @@
 #include "weapons/hold_object_detector.h"
 
 #include "enemies/enemy_damage_collider.h"
-#include "enemies/i_enemy_team_damagable.h"
+#include "framework/effect_cues.h"
+#include "framework/i_enemy_team_damagable.h"
 #include "platform/physics/collider.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "player/player_anim_controller.h"
 #include "player/player_brain.h"
-#include "vfx/global_vfx_manager.h"
 #include "weapons/env_interactable_base.h"
 
 namespace gf {
@@ -34,8 +34,7 @@ void MaceCollision::OnTriggerEntered(Collider& other) {
     auto* marker = other.node()->GetComponent<EnemyDamageCollider>();
     IEnemyTeamDamagable* target = marker ? marker->GetDamagable() : nullptr;
     if (!target) return;
-    if (GlobalVfxManager* vfx = GlobalVfxManager::Existing())
-        vfx->PlayMaceHitVfx(other.ClosestPoint(node()->position()));
+    cues::MaceHit().Raise(other.ClosestPoint(node()->position()));
     target->TakeDamage(brain->GetDamage());
     ++hits;
 }

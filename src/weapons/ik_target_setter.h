@@ -2,9 +2,9 @@
 // the hero goes to the right hand. Its own node's forward is the reference direction.
 #pragma once
 
+#include "framework/weapon_type.h"
 #include "platform/scene/object.h"
 #include "platform/scene/singleton.h"
-#include "weapons/weapon_type.h"
 
 namespace gf {
 

@@ -2,7 +2,7 @@
 // an "Enemy" layer collider with an EnemyDamageCollider, like an enemy but with no brain.
 #pragma once
 
-#include "enemies/i_enemy_team_damagable.h"
+#include "framework/i_enemy_team_damagable.h"
 #include "platform/scene/component.h"
 
 namespace gf {

@@ -6,9 +6,9 @@
 
 #include <array>
 
+#include "framework/weapon_type.h"
 #include "platform/scene/object.h"
 #include "platform/scene/singleton.h"
-#include "weapons/weapon_type.h"
 
 namespace gf {
 

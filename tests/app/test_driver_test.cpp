@@ -50,6 +50,7 @@ TEST(TestDriverTest, AMalformedScriptIsRefusedNamingTheStep) {
         {"[{\"do\": \"joystick\", \"x\": 1, \"y\": 0, \"release\": true}]",
          "script s: step 0: \"joystick\" takes axes or \"release\", not both"},
         {"[{\"do\": \"click\"}]", "script s: step 0: \"click\" needs \"widget\""},
+        {"[{\"do\": \"screenshot\", \"file\": 3}]", "script s: step 0: \"file\" must be a string"},
         {"[{\"do\": \"query\", \"pref\": \"level\", \"atLeast\": \"2\"}]",
          "script s: step 0: \"atLeast\" must be a number, or an array of numbers and nulls"},
     };
@@ -75,12 +76,13 @@ TEST(TestDriverTest, StepsNamingWhatDoesNotExistReportAnErrorAndTheRunGoesOn) {
         {"do": "call", "singleton": "GameEvents", "op": "EndRound"},
         {"do": "call", "node": "Round", "component": "GameEvents", "op": "StartRound"},
         {"do": "query", "time": "scale"},
-        {"do": "call", "singleton": "GameEvents", "op": "HasRoundStarted"}
+        {"do": "call", "singleton": "GameEvents", "op": "HasRoundStarted"},
+        {"do": "screenshot", "file": "shot.png"}
     ])",
                                 "s", error))
         << error;
     const std::vector<nlohmann::json> lines = driver.RunCollect(f.engine());
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0]["error"], "no node \"Nowhere\"");
     EXPECT_EQ(lines[1]["error"], "GameEvents has no field noSuchField");
     EXPECT_EQ(lines[2]["error"], "GameEvents has no operation Fly");
@@ -89,6 +91,8 @@ TEST(TestDriverTest, StepsNamingWhatDoesNotExistReportAnErrorAndTheRunGoesOn) {
     EXPECT_EQ(lines[5]["error"], "EndRound: takes 1 argument(s), got 0");
     EXPECT_EQ(lines[6], (nlohmann::json{{"step", 7}, {"value", 1.0}}));
     EXPECT_EQ(lines[7], (nlohmann::json{{"step", 8}, {"value", true}}));
+    EXPECT_EQ(lines[8]["error"],
+              "screenshot shot.png: a run without a window has no picture (drop --headless)");
 }
 
 TEST(TestDriverTest, RunBySecondsCountsRealTimeEvenWhileFrozen) {

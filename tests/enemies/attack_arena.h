@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "allies/i_player_team_damagable.h"
 #include "enemies/animator_event.h"
 #include "enemies/enemy_data.h"
 #include "enemies/enemy_grounded_movement.h"
@@ -19,6 +18,7 @@
 #include "enemies/mini_enemy_animator.h"
 #include "enemies/mini_enemy_brain.h"
 #include "enemies/tank_enemy_animator.h"
+#include "framework/i_player_team_damagable.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation_world.h"

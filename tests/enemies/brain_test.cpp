@@ -159,6 +159,34 @@ TEST_F(EnemyBrain, ForcedAttacksWidenTheDetectionAndTheShieldTheReach) {
     EXPECT_FLOAT_EQ(e->distanceToHit(), 3.5f);
 }
 
+TEST_F(EnemyBrain, TheShieldsReachIsAddedOnceHoweverTheForcedAttackMeetsIt) {
+    struct Case {
+        const char* name;
+        bool shieldBeforeSpawn;  // raised before the enemy listened for it
+    };
+    for (const Case c : {Case{"shield raised before the enemy", true},
+                         Case{"shield raised while it listens", false}}) {
+        BrainFixture fx;
+        if (c.shieldBeforeSpawn) fx.hero->ChangeShieldState(true);
+        MiniEnemyBrain* e = fx.Enemy<MiniEnemyBrain>(Vec3(20, 0, 0));
+        fx.Frames(1);
+        if (!c.shieldBeforeSpawn) fx.hero->ChangeShieldState(true);
+        e->ForceAttackPlayer();
+        EXPECT_FLOAT_EQ(e->distanceToHit(), 3.5f) << c.name;
+        fx.hero->ChangeShieldState(false);
+        EXPECT_FLOAT_EQ(e->distanceToHit(), 1.5f) << c.name;
+    }
+}
+
+TEST_F(EnemyBrain, APhysicalThrowSendsTheBodyAlongTheImpulse) {
+    MiniEnemyBrain* e = Spawn();
+    e->PhysicalThrow(Vec3(1, 0, 0), 6.0f);
+    EXPECT_FALSE(e->rb->isKinematic);
+    w.Simulate(0.25f);
+    EXPECT_GT(e->rb->velocity().x, 1.0f);
+    EXPECT_GT(e->node()->position().x, 20.5f);
+}
+
 TEST_F(EnemyBrain, APushOnADeadEnemyOnlyLowersItsHealthLater) {
     MiniEnemyBrain* e = Spawn();
     e->TakeDamage(30.0f);

@@ -147,7 +147,11 @@ TEST_P(EnemyTemplateTest, BrainMovementDriverVisualsAndBodyAreWired) {
     ASSERT_NE(visuals->healthBarImg.get(), nullptr) << c.path;
     Node* canvas = visuals->canvasTransform.get();
     ASSERT_NE(canvas, nullptr) << c.path;
-    EXPECT_NE(canvas->GetComponent<WorldCanvas>(), nullptr) << c.path;
+    auto* bar = canvas->GetComponent<WorldCanvas>();
+    ASSERT_NE(bar, nullptr) << c.path;
+    // A quarter of a unit tall at least: about 10 px at 540 wide in the fight, readable on a
+    // phone.
+    EXPECT_GE(bar->worldWidth * bar->size.y / bar->size.x, 0.25f) << c.path;
     EXPECT_EQ(canvas->parent(), root) << c.path;
 }
 

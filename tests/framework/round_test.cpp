@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "analytics/analytics_tracker.h"
 #include "framework/game_events.h"
 #include "framework/save_data.h"
 #include "game_fixture.h"
@@ -79,6 +80,16 @@ TEST_F(RoundTest, ARoundEndsOnceAndTheFirstOutcomeStands) {
     EXPECT_EQ(events()->OnGameEnded.RaiseCount(), 1u);
 }
 
+TEST_F(RoundTest, ARoundInADevelopmentSceneSendsNoLevelEvents) {
+    game.engine().LoadSceneNow("dev/arena");
+    game.Frames(2);
+    ASSERT_NE(events(), nullptr);
+    events()->StartRound();
+    events()->EndRound(false);  // the hero's death
+    game.Simulate(0.5f);
+    EXPECT_EQ(game.analytics.events, (Events{"start Level_1 Loop0"}));  // level 1's, at launch
+}
+
 TEST_F(RoundTest, AfterARevivalTheRoundCanEndAgain) {
     events()->StartRound();
     events()->EndRound(false);
@@ -99,8 +110,18 @@ TEST_F(RoundTest, WinningTheLastLevelWrapsToTheFirstAndCountsALoop) {
     EXPECT_EQ(game.Pref("level"), 0);
     EXPECT_EQ(game.Pref("loop"), 1);
     EXPECT_EQ(game.analytics.events.back(), "complete Level_9 Loop0");
-    SaveData::Instance()->SaveLevelFinished();
+    SaveData::Existing()->SaveLevelFinished();
     EXPECT_EQ(game.Pref("level"), 1);
+}
+
+TEST_F(RoundTest, TheTrackerHearsTheLoopCountedAtTheWrapAndNamesTheNextStageWithIt) {
+    game.engine().prefs().SetInt("level", 8);
+    events()->StartRound();
+    events()->EndRound(true);
+    ASSERT_NE(AnalyticsTracker::Existing(), nullptr);
+    EXPECT_EQ(AnalyticsTracker::Existing()->LoopNum, 1);
+    GameEvents::StageStarted().Raise(1);
+    EXPECT_EQ(game.analytics.events.back(), "start Level_1 Loop1");
 }
 
 TEST_F(RoundTest, ADuplicateHubMidRoundLeavesTimeRunning) {
@@ -127,8 +148,8 @@ TEST(LaunchTest, FirstLaunchWritesTheFirstPlayDefaultsAndALaterOneChangesNothing
         for (auto [key, value] : defaults) EXPECT_EQ(game.Pref(key), value) << key;
         EXPECT_EQ(game.engine().activeSceneIndex(), 1);
         // The player turns the sound off and wears another character.
-        SaveData::Instance()->SaveSettingState(SaveData::Setting::Sound, 0);
-        SaveData::Instance()->SaveCurrentEquipped(3);
+        SaveData::Existing()->SaveSettingState(SaveData::Setting::Sound, 0);
+        SaveData::Existing()->SaveCurrentEquipped(3);
     }
     test::GameFixture game(dir.string());
     game.Launch();

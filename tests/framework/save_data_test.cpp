@@ -13,7 +13,7 @@ class SaveDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game.engine().LoadSceneNow("boot");
-        save = SaveData::Instance();
+        save = SaveData::Existing();
         ASSERT_NE(save, nullptr);
     }
     test::GameFixture game;
@@ -40,9 +40,9 @@ TEST_F(SaveDataTest, ASavedLevelBeyondTheBuildReadsAsTheFirst) {
 }
 
 TEST_F(SaveDataTest, WrappingWithoutATrackerStillCountsTheLoop) {
-    AnalyticsTracker::Instance()->node()->Destroy();
+    AnalyticsTracker::Existing()->node()->Destroy();
     game.Frames(1);
-    ASSERT_EQ(AnalyticsTracker::Instance(), nullptr);
+    ASSERT_EQ(AnalyticsTracker::Existing(), nullptr);
     game.engine().prefs().SetInt("level", 8);
     save->SaveLevelFinished();
     EXPECT_EQ(game.Pref("level"), 0);
@@ -64,23 +64,23 @@ TEST_F(SaveDataTest, ShopAndSettingsKeys) {
 }
 
 TEST_F(SaveDataTest, AManualLoadOpensItsSceneAndSavesItAsTheLevel) {
-    LevelLoader* loader = LevelLoader::Instance();
+    LevelLoader* loader = LevelLoader::Existing();
     loader->manualLoad = true;
     loader->manualLoadIndex = 4;
     game.Frames(1);  // first enabled: LoadLevel, applied at the end of the frame
     EXPECT_EQ(game.engine().activeSceneIndex(), 4);
     EXPECT_EQ(game.Pref("level"), 3);
     EXPECT_EQ(save->GetLevel(), 4);
-    EXPECT_EQ(SaveData::Instance(), save);  // it survived the load
+    EXPECT_EQ(SaveData::Existing(), save);  // it survived the load
 }
 
 TEST_F(SaveDataTest, ASecondBootstrapBringsNoSecondStore) {
-    LevelLoader* loader = LevelLoader::Instance();
+    LevelLoader* loader = LevelLoader::Existing();
     game.Frames(1);
     game.engine().LoadSceneNow("boot");
     game.Frames(1);
-    EXPECT_EQ(SaveData::Instance(), save);
-    EXPECT_EQ(LevelLoader::Instance(), loader);
+    EXPECT_EQ(SaveData::Existing(), save);
+    EXPECT_EQ(LevelLoader::Existing(), loader);
     std::vector<SaveData*> stores;
     game.scene().FindComponents(stores, true);
     EXPECT_EQ(stores.size(), 1u);

@@ -174,6 +174,37 @@ TEST(Particles, TrailsFollowTheirParticleAndFade) {
     EXPECT_TRUE(f.fx->Trail(5).empty());
 }
 
+TEST(Particles, ATrailThatOutlivesItsParticleStaysAndFadesOut) {
+    for (const bool dies : {true, false}) {
+        Fx f;
+        f.fx->shape.enabled = false;
+        f.fx->main.startLifetime = 0.3f;
+        f.fx->trails.enabled = true;
+        f.fx->trails.lifetime = 0.5f;
+        f.fx->trails.minVertexDistance = 0.0f;
+        f.fx->trails.maxPoints = 64;
+        f.fx->trails.dieWithParticles = dies;
+        f.fx->trails.colorOverLifetime = Gradient::TwoColor({1, 1, 1, 1}, {1, 1, 1, 0});
+        f.fx->Emit(1);
+        f.Simulate(0.35f);
+        ASSERT_EQ(f.fx->particleCount(), 0u);
+        if (dies) {
+            EXPECT_EQ(f.fx->leftTrailCount(), 0u);
+            continue;
+        }
+        ASSERT_EQ(f.fx->leftTrailCount(), 1u);
+        const auto left = f.fx->LeftTrail(0);
+        ASSERT_GE(left.size(), 2u);
+        EXPECT_NEAR(left[0].position.z, 0.6f, 0.05f) << "where the particle died, 0.3 s at 2/s";
+        const float newest = left[0].color.a;
+        f.Simulate(0.2f);
+        ASSERT_EQ(f.fx->leftTrailCount(), 1u) << "still there half a second after the emission";
+        EXPECT_LT(f.fx->LeftTrail(0)[0].color.a, newest) << "fading";
+        f.Simulate(0.3f);
+        EXPECT_EQ(f.fx->leftTrailCount(), 0u) << "gone once its newest point is a lifetime old";
+    }
+}
+
 TEST(NodeTrails, RecordTheNodesPathWithWidthAndColour) {
     test::SceneFixture f;
     Node* bullet = f.Spawn("Bullet");

@@ -40,12 +40,16 @@ TEST(CharacterSetupTest, TheWhirlwindGetsTheWornModelsWhirlPointAndBlade) {
     EXPECT_EQ(power->whirlDamageCollider.get(), blades[1]);
 }
 
-TEST(CharacterSetupTest, ASavedIdWithNoModelFallsBackToTheFirst) {
-    test::HeroFixture hero(7);
-    hero.Start();
-    EXPECT_TRUE(hero.models[0]->activeSelf());
-    EXPECT_FALSE(hero.models[1]->activeSelf());
-    EXPECT_EQ(hero.brain->playerData->uniqueID, 0);
+TEST(CharacterSetupTest, ASavedIdWithNoModelFallsBackToTheFirstAndSavesIt) {
+    for (const int saved : {7, -3}) {
+        test::HeroFixture hero(0);
+        hero.f.engine().prefs().SetInt(SaveData::CURRENT_EQUIPPED, saved);
+        hero.Start();
+        EXPECT_TRUE(hero.models[0]->activeSelf()) << saved;
+        EXPECT_FALSE(hero.models[1]->activeSelf()) << saved;
+        EXPECT_EQ(hero.brain->playerData->uniqueID, 0) << saved;
+        EXPECT_EQ(hero.f.engine().prefs().GetInt(SaveData::CURRENT_EQUIPPED), 0) << saved;
+    }
 }
 
 }  // namespace

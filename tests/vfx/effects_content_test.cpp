@@ -57,6 +57,28 @@ TEST(EffectsTemplate, HoldsAPlayableEffectOfEveryKindAndTheImpactSpheres) {
     EXPECT_GT(vfx->bulletHitVfx01->particleCount(), 0u);
 }
 
+TEST(EffectsTemplate, AHitSparkStaysOverHalfASecondAndThenEnds) {
+    EffectsInScene t;
+    ASSERT_NE(t.root, nullptr);
+    auto* vfx = t.root->GetComponent<GlobalVfxManager>();
+    ASSERT_NE(vfx, nullptr);
+    t.f.Frames(1);
+    const std::pair<ParticleSystem*, const char*> hits[] = {
+        {vfx->bulletHitVfx01.get(), "bullet 1"},
+        {vfx->bulletHitVfx02.get(), "bullet 2"},
+        {vfx->bulletHitVfx03.get(), "bullet 3"},
+        {vfx->maceHitVfx.get(), "mace"},
+    };
+    for (auto [effect, name] : hits) {
+        ASSERT_NE(effect, nullptr) << name;
+        effect->Play();
+    }
+    t.f.Simulate(0.5f);
+    for (auto [effect, name] : hits) EXPECT_GT(effect->particleCount(), 0u) << name;
+    t.f.Simulate(1.0f);
+    for (auto [effect, name] : hits) EXPECT_EQ(effect->particleCount(), 0u) << name;
+}
+
 TEST(EffectsTemplate, TheSoundsHoldEveryNameAndPlayThroughTheEffectsBus) {
     EffectsInScene t;
     ASSERT_NE(t.root, nullptr);

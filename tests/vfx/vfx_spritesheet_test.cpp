@@ -53,6 +53,22 @@ TEST(VfxSpritesheet, ARequestOnAnInactiveNodeWaitsForItToBecomeActive) {
     EXPECT_EQ(s.img->color, s.authored);
 }
 
+TEST(VfxSpritesheet, ASheetOnANodeNeverActiveFadesToItsOwnColour) {
+    const Color authored{0.2f, 0.8f, 0.4f, 0.7f};
+    for (const bool fadeIn : {true, false}) {
+        test::SceneFixture f;
+        Node* n = f.Spawn("CastSheet");
+        n->SetActive(false);
+        auto* img = n->AddComponent<Image>();
+        img->color = authored;
+        auto* sheet = n->AddComponent<VfxSpritesheet>();
+        sheet->ControlSpriteSheet(fadeIn);
+        n->SetActive(true);
+        f.Simulate(0.3f);
+        EXPECT_EQ(img->color, fadeIn ? authored : Color(0.2f, 0.8f, 0.4f, 0.0f)) << fadeIn;
+    }
+}
+
 TEST(VfxSpritesheet, ANewRequestStopsTheRunningFade) {
     Sheet s;
     s.sheet->ControlSpriteSheet(true);

@@ -23,7 +23,8 @@ struct LogState {
         console->set_pattern("%^[%l]%$ %v");
         logger = std::make_shared<spdlog::logger>("gatefall", console);
         logger->set_level(spdlog::level::info);
-        logger->flush_on(spdlog::level::err);
+        // Every line reaches the file as it is written: a crash must not take the log with it.
+        logger->flush_on(spdlog::level::trace);
     }
 };
 

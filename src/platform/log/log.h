@@ -1,6 +1,7 @@
 // The platform log: information and error lines, on spdlog.
 //
-// Lines go to standard error and, once a data directory is known, to "gatefall.log" in it.
+// Lines go to standard error and, once a data directory is known, to "gatefall.log" in it,
+// each written through to the file the moment it is logged.
 // Error lines are also counted and the most recent kept, so the test driver can ask for them.
 #pragma once
 

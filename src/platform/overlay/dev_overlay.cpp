@@ -10,6 +10,7 @@
 #include "platform/input/input_system.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/overlay/debug_draws.h"
+#include "platform/overlay/field_table.h"
 #include "platform/render/render_system.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene.h"
@@ -106,15 +107,10 @@ void DevOverlay::DrawInspector() {
         const TypeInfo& type = c->typeInfo();
         ImGui::PushID(c.get());
         if (ImGui::CollapsingHeader(type.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
-            for (const FieldInfo& f : type.fields) {
-                if (!f.write) continue;
-                const std::string value = f.write(*c).dump();
-                ImGui::TextColored(
-                    f.setting ? ImVec4(0.75f, 0.85f, 1.0f, 1.0f) : ImVec4(1.0f, 0.85f, 0.55f, 1.0f),
-                    "%s", f.name.c_str());
-                ImGui::SameLine(150.0f);
-                ImGui::TextWrapped("%s", value.c_str());
-            }
+            std::vector<FieldRow> rows;
+            for (const FieldInfo& f : type.fields)
+                if (f.write) rows.push_back({f.name, FieldText(f.write(*c)), f.setting});
+            DrawFieldTable("fields", rows);
         }
         ImGui::PopID();
     }

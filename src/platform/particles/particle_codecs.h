@@ -95,7 +95,8 @@ struct StructFields<ParticleTrails> {
         Member("minVertexDistance", &S::minVertexDistance), Member("maxPoints", &S::maxPoints),
         Member("widthMultiplier", &S::widthMultiplier),
         Member("colorOverLifetime", &S::colorOverLifetime),
-        Member("inheritParticleColor", &S::inheritParticleColor));
+        Member("inheritParticleColor", &S::inheritParticleColor),
+        Member("dieWithParticles", &S::dieWithParticles));
 };
 template <>
 struct StructFields<ParticleCollision> {

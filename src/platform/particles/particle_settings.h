@@ -93,6 +93,9 @@ struct ParticleTrails {
     Gradient colorOverLifetime;
     /// The trail is also tinted by its particle's colour.
     bool inheritParticleColor = true;
+    /// False: a dead particle's trail stays where it was and fades out over its points'
+    /// remaining life (a shot's streak outlasting its hit).
+    bool dieWithParticles = true;
 };
 
 struct ParticleCollision {

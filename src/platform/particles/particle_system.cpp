@@ -108,6 +108,7 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
 void ParticleSystem::Clear(bool withChildren) {
     ForEachEffect(withChildren, [](ParticleSystem& ps) {
         ps.particles_.clear();
+        ps.leftTrails_.clear();
         std::fill(ps.trailCounts_.begin(), ps.trailCounts_.end(), uint16_t{0});
     });
 }
@@ -200,6 +201,10 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::Kill(size_t i) {
+    if (!trails.dieWithParticles && trailCapacity_ > 0 && trailCounts_[i] > 1) {
+        const TrailPoint* slot = trailPoints_.data() + i * trailCapacity_;
+        leftTrails_.push_back({{slot, slot + trailCounts_[i]}, particles_[i].color});
+    }
     const size_t last = particles_.size() - 1;
     if (i != last) {
         particles_[i] = particles_[last];
@@ -236,6 +241,25 @@ void ParticleSystem::UpdateTrail(size_t i, float dt) {
         if (trails.inheritParticleColor) c *= p.color;
         slot[k].color = c;
         slot[k].width = p.size * trails.widthMultiplier;
+    }
+}
+
+void ParticleSystem::AgeLeftTrails(float dt) {
+    const float life = std::max(1e-4f, trails.lifetime);
+    for (size_t i = 0; i < leftTrails_.size();) {
+        DeadTrail& left = leftTrails_[i];
+        for (TrailPoint& point : left.points) point.age += dt;
+        while (!left.points.empty() && left.points.back().age >= life) left.points.pop_back();
+        if (left.points.size() < 2) {
+            leftTrails_[i] = std::move(leftTrails_.back());
+            leftTrails_.pop_back();
+            continue;
+        }
+        for (TrailPoint& point : left.points) {
+            point.color = trails.colorOverLifetime.Evaluate(point.age / life);
+            if (trails.inheritParticleColor) point.color *= left.tint;
+        }
+        ++i;
     }
 }
 
@@ -321,6 +345,7 @@ void ParticleSystem::Simulate(float dt, const ParticleCollisionWorld* world) {
         }
     }
 
+    if (!leftTrails_.empty()) AgeLeftTrails(dt);
     Node* n = node();
     const bool local = main.simulationSpace == SimulationSpace::Local;
     const Vec3 gravity =

@@ -75,6 +75,10 @@ public:
     size_t particleCount() const { return particles_.size(); }
     std::span<const Particle> particles() const { return particles_; }
     std::span<const TrailPoint> Trail(size_t particle) const;
+    /// The trails dead particles left behind (`trails.dieWithParticles` false), newest point
+    /// first, each fading until its last point is gone.
+    size_t leftTrailCount() const { return leftTrails_.size(); }
+    std::span<const TrailPoint> LeftTrail(size_t i) const { return leftTrails_[i].points; }
     /// Seconds into the current cycle.
     float time() const { return cycleTime_; }
     /// Overrides the layer names of `collision.collidesWith` (bit n for layer n).
@@ -103,6 +107,7 @@ private:
     void Kill(size_t index);
     void AddTrailPoint(size_t index);
     void UpdateTrail(size_t index, float dt);
+    void AgeLeftTrails(float dt);
     void Collide(size_t index, Vec3 fromWorld, const ParticleCollisionWorld& world);
     void DispatchHits();
     uint32_t collisionMask();
@@ -110,6 +115,11 @@ private:
     std::vector<Particle> particles_;
     std::vector<TrailPoint> trailPoints_;  // maxPoints per particle slot
     std::vector<uint16_t> trailCounts_;
+    struct DeadTrail {
+        std::vector<TrailPoint> points;
+        Color tint{1.0f};  // the particle's colour when it died
+    };
+    std::vector<DeadTrail> leftTrails_;
     std::vector<PendingHit> pending_;
     std::vector<ParticleCollisionEvent> grouped_;
     std::vector<uint8_t> dispatched_;

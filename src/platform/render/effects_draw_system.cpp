@@ -42,6 +42,7 @@ void EffectsDrawSystem::Feed(const ParticleSimulationSystem& effects, RenderBatc
             const std::span<const TrailPoint> points = effect->Trail(i);
             if (!points.empty()) trail(points, &p.worldPosition);
         }
+        for (size_t i = 0; i < effect->leftTrailCount(); ++i) trail(effect->LeftTrail(i), nullptr);
     }
     for (const TrailRenderer* t : effects.trails()) {
         if (!t || !t->isActiveAndEnabled() || t->points().empty()) continue;

@@ -61,21 +61,48 @@ private:
 
 }  // namespace
 
-int RunInWindow(Engine& engine, const WindowLoopSettings& settings) {
+struct WindowSession::Impl {
+    Impl(Engine& e, std::unique_ptr<Window> w, RenderSystem& r, WidgetSystem& wi, InputSystem& in)
+        : engine(e),
+          window(std::move(w)),
+          render(r),
+          widgets(wi),
+          input(in),
+          imgui(*window, e.settings().contentDir) {
+        widgets.EnableDrawing(&imgui.resources());
+    }
+    ~Impl() {
+        if (drawn) window->Swap();
+        widgets.EnableDrawing(nullptr);
+        render.ReleaseGpu();
+    }
+
+    Engine& engine;
+    std::unique_ptr<Window> window;
+    RenderSystem& render;
+    WidgetSystem& widgets;
+    InputSystem& input;
+    ImGuiLayer imgui;
+    SdlInput sdlInput;
+    std::string screenshotFolder;
+    Vec2 drawable{0.0f};
+    bool drawn = false;  // a frame waits in the back buffer to be shown
+};
+
+WindowSession::WindowSession(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WindowSession::~WindowSession() = default;
+
+std::unique_ptr<WindowSession> WindowSession::Open(Engine& engine, std::string& error) {
     WindowError kind = WindowError::None;
-    std::string error;
-    std::unique_ptr<Window> window = Window::Open(WindowSettings{}, kind, error);
+    std::string why;
+    std::unique_ptr<Window> window = Window::Open(WindowSettings{}, kind, why);
     if (!window) {
-        if (kind == WindowError::NoDisplay)
-            std::fprintf(
-                stderr,
-                "gatefall: no display to open a window on (%s). Run it headless with --headless "
-                "(for example: gatefall --headless --seconds 10), or render offscreen with "
-                "SDL_VIDEODRIVER=offscreen.\n",
-                error.c_str());
-        else
-            std::fprintf(stderr, "gatefall: the window cannot be opened: %s\n", error.c_str());
-        return 1;
+        error = kind == WindowError::NoDisplay
+                    ? "no display to open a window on (" + why +
+                          "). Run it headless with --headless (for example: gatefall --headless "
+                          "--seconds 10), or render offscreen with SDL_VIDEODRIVER=offscreen."
+                    : "the window cannot be opened: " + why;
+        return nullptr;
     }
     log::Info("window: {} driver, {}", window->videoDriver(),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -84,82 +111,106 @@ int RunInWindow(Engine& engine, const WindowLoopSettings& settings) {
     auto* widgets = engine.GetSystem<WidgetSystem>();
     auto* input = engine.GetSystem<InputSystem>();
     if (!render || !widgets || !input) {
-        std::fprintf(stderr, "gatefall: the engine has no render, widget or input system\n");
+        error = "the engine has no render, widget or input system";
+        return nullptr;
+    }
+    if (!render->UseGpu(why)) {
+        error = "the renderer cannot start: " + why;
+        return nullptr;
+    }
+    return std::unique_ptr<WindowSession>(new WindowSession(
+        std::make_unique<Impl>(engine, std::move(window), *render, *widgets, *input)));
+}
+
+void WindowSession::SetScreenshotFolder(std::string folder) {
+    impl_->screenshotFolder = std::move(folder);
+}
+
+bool WindowSession::Frame(float dt, bool playerInput) {
+    Impl& s = *impl_;
+    if (s.drawn) s.window->Swap();
+    s.drawn = false;
+
+    s.drawable = s.window->drawableSize();
+    const Vec2 windowSize = s.window->windowSize();
+    const Vec2 toPixels(windowSize.x > 0 ? s.drawable.x / windowSize.x : 1.0f,
+                        windowSize.y > 0 ? s.drawable.y / windowSize.y : 1.0f);
+    bool open = true;
+    bool screenshotKey = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        if (event.type == SDL_QUIT) open = false;
+        // The overlay's windows keep the mouse they are under.
+        const bool overlayHasMouse =
+            ImGui::GetIO().WantCaptureMouse &&
+            (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEWHEEL);
+        if (playerInput && !overlayHasMouse)
+            s.sdlInput.Handle(event, s.input, toPixels, s.drawable);
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && !event.key.repeat)
+            screenshotKey = true;
+    }
+    if (!open) return false;
+
+    s.engine.SetScreenSize(s.drawable);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    s.engine.Frame(dt);
+    ImGui::Render();
+    glViewport(0, 0, static_cast<GLsizei>(s.drawable.x), static_cast<GLsizei>(s.drawable.y));
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    s.drawn = true;
+
+    if (screenshotKey) {
+        const std::string file =
+            NextScreenshotName(s.screenshotFolder.empty() ? "." : s.screenshotFolder);
+        std::string error;
+        if (SaveScreenshot(file, error))
+            log::Info("screenshot saved to {}", file);
+        else
+            log::Error("{}", error);
+    }
+    return true;
+}
+
+bool WindowSession::SaveScreenshot(const std::string& file, std::string& error) {
+    if (!impl_->drawn) {
+        error = "screenshot " + file + ": no frame has been drawn yet";
+        return false;
+    }
+    return SaveFramebufferPng(file, impl_->drawable, error);
+}
+
+int RunInWindow(Engine& engine, const WindowLoopSettings& settings) {
+    std::string error;
+    std::unique_ptr<WindowSession> session = WindowSession::Open(engine, error);
+    if (!session) {
+        std::fprintf(stderr, "gatefall: %s\n", error.c_str());
         return 1;
     }
-    if (!render->UseGpu(error)) {
-        std::fprintf(stderr, "gatefall: the renderer cannot start: %s\n", error.c_str());
-        return 1;
-    }
-
-    int exitCode = 0;
-    {
-        ImGuiLayer imgui(*window, engine.settings().contentDir);
-        widgets->EnableDrawing(&imgui.resources());
-        SdlInput sdlInput;
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        int frames = 0;
-        bool running = true;
-        while (running && !engine.quitRequested()) {
-            if (settings.frames && frames >= *settings.frames) break;
-            if (settings.seconds && engine.time().unscaledTime >= *settings.seconds) break;
-
-            const Vec2 drawable = window->drawableSize();
-            const Vec2 windowSize = window->windowSize();
-            const Vec2 toPixels(windowSize.x > 0 ? drawable.x / windowSize.x : 1.0f,
-                                windowSize.y > 0 ? drawable.y / windowSize.y : 1.0f);
-            bool screenshotKey = false;
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                ImGui_ImplSDL2_ProcessEvent(&event);
-                if (event.type == SDL_QUIT) running = false;
-                // The overlay's windows keep the mouse they are under.
-                const bool overlayHasMouse =
-                    ImGui::GetIO().WantCaptureMouse &&
-                    (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEWHEEL);
-                if (!overlayHasMouse) sdlInput.Handle(event, *input, toPixels, drawable);
-                if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 &&
-                    !event.key.repeat)
-                    screenshotKey = true;
+    session->SetScreenshotFolder(settings.screenshotFolder);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int frames = 0;
+    while (!engine.quitRequested()) {
+        if (settings.frames && frames >= *settings.frames) break;
+        if (settings.seconds && engine.time().unscaledTime >= *settings.seconds) break;
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (!session->Frame(dt, /*playerInput=*/true)) break;
+        ++frames;
+        if (!settings.screenshotFile.empty() &&
+            engine.time().unscaledTime >= settings.screenshotAtSeconds) {
+            if (!session->SaveScreenshot(settings.screenshotFile, error)) {
+                std::fprintf(stderr, "gatefall: %s\n", error.c_str());
+                return 1;
             }
-
-            engine.SetScreenSize(drawable);
-            ImGui_ImplOpenGL3_NewFrame();
-            ImGui_ImplSDL2_NewFrame();
-            ImGui::NewFrame();
-
-            const auto now = Clock::now();
-            engine.Frame(std::chrono::duration<float>(now - last).count());
-            last = now;
-            ++frames;
-
-            ImGui::Render();
-            glViewport(0, 0, static_cast<GLsizei>(drawable.x), static_cast<GLsizei>(drawable.y));
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-
-            if (screenshotKey) {
-                const std::string file = NextScreenshotName(
-                    settings.screenshotFolder.empty() ? "." : settings.screenshotFolder);
-                if (SaveFramebufferPng(file, drawable, error))
-                    log::Info("screenshot saved to {}", file);
-                else
-                    log::Error("{}", error);
-            }
-            if (!settings.screenshotFile.empty() &&
-                engine.time().unscaledTime >= settings.screenshotAtSeconds) {
-                if (!SaveFramebufferPng(settings.screenshotFile, drawable, error)) {
-                    std::fprintf(stderr, "gatefall: %s\n", error.c_str());
-                    exitCode = 1;
-                }
-                running = false;
-            }
-            window->Swap();
+            break;
         }
-        widgets->EnableDrawing(nullptr);
-        render->ReleaseGpu();
     }
-    return exitCode;
+    return 0;
 }
 
 }  // namespace gf
