@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     for (const fs::path& f : files) {
         std::fprintf(stderr, "%s\n", f.c_str());
         std::ifstream in(f, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         target(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("fuzz_replay %s: %zu input(s), no crash\n", argv[1], files.size());

@@ -12,12 +12,12 @@
 #include "app/test_driver.h"
 #include "framework/level_loader.h"
 #include "framework/save_data.h"
-#include "player/player_data.h"
 #include "platform/content/declared_defaults.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "platform/window/window_loop.h"
+#include "player/player_data.h"
 
 namespace gf {
 namespace {
@@ -154,7 +154,8 @@ int RunGame(const LaunchOptions& options) {
             std::string list;
             for (int id : ids) list += (list.empty() ? "" : ", ") + std::to_string(id);
             std::fprintf(stderr, "gatefall: --character %d: the characters are %s\n",
-                         *options.character, list.empty() ? "none (the content has none)" : list.c_str());
+                         *options.character,
+                         list.empty() ? "none (the content has none)" : list.c_str());
             return 2;
         }
     }

@@ -112,7 +112,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             std::error_code ec;
             if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
                 return error = "--screenshot " + std::string(v) + ": the folder " +
-                               folder.string() + " does not exist (the PNG goes into a folder "
+                               folder.string() +
+                               " does not exist (the PNG goes into a folder "
                                "that does)",
                        false;
             out.screenshot = v;
@@ -137,7 +138,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             double s = 0;  // checked as a double: a float cannot hold every number given
             if (!number(s)) return false;
             if (arg == "--fixed-dt" && !(s > 0 && s <= kMaxFixedDt))
-                return error = "--fixed-dt must be above 0 and at most 1 (seconds per frame)", false;
+                return error = "--fixed-dt must be above 0 and at most 1 (seconds per frame)",
+                       false;
             if (s < 0 || s > kMaxRunSeconds)
                 return error = std::string(arg) + " must be from 0 to " +
                                std::to_string(static_cast<long>(kMaxRunSeconds)) + " seconds",

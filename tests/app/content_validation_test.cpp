@@ -34,14 +34,16 @@ TEST(ContentValidationTest, ABrokenFileInAnyFolderIsReportedByName) {
          "'1e999'"},
         {"anim/player/broken.json", R"({"parameters": 3})",
          "anim/player/broken.json: /parameters: expected an array, got integer"},
-        {"data/EnemyData/Broken.json", nullptr, "data/EnemyData/Broken.json: /: not a file (a directory)"},
+        {"data/EnemyData/Broken.json", nullptr,
+         "data/EnemyData/Broken.json: /: not a file (a directory)"},
         {"templates/enemies/broken.json", R"({"name": "B", "scale": 1e39})",
          "templates/enemies/broken.json: /scale: number out of range"},
         {"data/EnemyData/Broken.json", R"({"type": "EnemyData", "damageRadius": -4})",
          "data/EnemyData/Broken.json: /damageRadius: -4.0 is out of range: from 0 to 1000"},
     };
     for (const Case& c : cases) {
-        const fs::path tree = fs::temp_directory_path() / ("gf-validate-" + std::to_string(::getpid()));
+        const fs::path tree =
+            fs::temp_directory_path() / ("gf-validate-" + std::to_string(::getpid()));
         fs::remove_all(tree);
         fs::copy(shipped, tree, fs::copy_options::recursive);
         const fs::path file = tree / c.file;

@@ -129,6 +129,8 @@ TEST(ContentReadTest, EveryBadFileIsOneLineNamingFileAndPathAndNeverAborts) {
          "data/Things/r.json: /reach: -1.0 is out of range: from 0 to 10"},
         {"data/Things/r.json", R"({"type": "RangedData", "reach": 10.5})", Read::Asset,
          "data/Things/r.json: /reach: 10.5 is out of range: from 0 to 10"},
+        {"data/Things/r.json", R"({"type": "RangedData", "count": 18446744073709551615})",
+         Read::Asset, "data/Things/r.json: /count: integer out of range"},
         {"data/Things/r.json", R"({"type": "RangedData", "count": 0})", Read::Asset,
          "data/Things/r.json: /count: 0 is out of range: from 1 to 5"},
         {"data/Things/r.json", R"({"type": "RangedData", "delays": [0.5, 2]})", Read::Asset,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <concepts>
 #include <limits>
@@ -59,6 +60,11 @@ struct Codec<bool> {
 template <class I>
 struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static bool Read(const Json& j, I& out, ReadContext& ctx) {
+        if (j.is_number_unsigned() &&
+            j.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) {
+            ctx.Error("integer out of range");
+            return false;
+        }
         if (j.is_number_integer()) {
             const auto v = j.get<long long>();
             if (v < static_cast<long long>(std::numeric_limits<I>::min()) ||

@@ -45,8 +45,10 @@ public:
     bool parse_error(std::size_t, const std::string&,
                      const nlohmann::detail::exception& e) override {
         message = e.what();
-        // "[json.exception.parse_error.101] parse error at line 1, ..." reads better without the tag.
-        if (const size_t tag = message.find("] "); message.starts_with("[json.") && tag != std::string::npos)
+        // "[json.exception.parse_error.101] parse error at line 1, ..." reads better without the
+        // tag.
+        if (const size_t tag = message.find("] ");
+            message.starts_with("[json.") && tag != std::string::npos)
             message.erase(0, tag + 2);
         return false;
     }

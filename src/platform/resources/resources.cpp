@@ -33,7 +33,9 @@ bool SafeContentPath(std::string_view path) {
 
 }  // namespace
 
-bool Resources::IsContentPath(std::string_view path) { return SafeContentPath(path); }
+bool Resources::IsContentPath(std::string_view path) {
+    return SafeContentPath(path);
+}
 
 Resources::Resources(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
@@ -60,7 +62,8 @@ Asset* Resources::LoadAsset(std::string_view path, std::string& error) {
         failedAssets_.emplace(std::string(path), error);
         return nullptr;
     };
-    if (!SafeContentPath(path)) return fail(nlohmann::json(std::string(path)).dump() + " is not a content path");
+    if (!SafeContentPath(path))
+        return fail(nlohmann::json(std::string(path)).dump() + " is not a content path");
 
     const std::string file = "data/" + std::string(path) + ".json";
     nlohmann::json j;
