@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 ARGS ?=
 
-.PHONY: deps play build test test-asan bench check clean fuzz
+.PHONY: deps play build test test-asan bench check soak clean fuzz
 
 deps:
 	@scripts/deps
@@ -44,8 +44,13 @@ fuzz: build/fuzz/build.ninja
 	@cmake --build build/fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
 	@scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# Long runs of the robustness tools: the save store killed KILLS times (default 5000).
+soak: deps build/debug/build.ninja
+	@cmake --build build/debug -j $(JOBS) --target save_kill_test
+	@GF_KILLS=$(or $(KILLS),5000) build/debug/tests/save_kill_test
+
 check: deps build/debug/build.ninja
-	@scripts/check
+	@JOBS=$(JOBS) scripts/check
 
 clean:
 	rm -rf build

@@ -55,6 +55,7 @@ struct World {
     World() : engine(Settings()) {
         Scene& scene = engine.scene();
         std::vector<Node*> parents;
+        parents.reserve(2000);
         for (int i = 0; i < 2000; ++i) parents.push_back(scene.CreateNode("Group"));
         std::vector<Node*> all = parents;
         for (int i = 0; all.size() < 10000; ++i)

@@ -180,13 +180,21 @@ def effects_template():
     manager = {"type": "GlobalVfxManager", "distanceFromScreen": 10, "impulseSource": ""}
     manager.update(fields)
 
-    sound_names = [("HandOfGodInit", 0.9), ("HandOfGodHit", 1.0), ("WhirlWind", 0.8),
-                   ("DamageReturn", 0.8), ("Slam", 1.0), ("Blackhole", 0.8), ("Wisp", 0.7),
-                   ("GunPowderInit", 0.8), ("GunPowderHit", 0.9)]
+    # (name, clip, volume, pitch): the power-ups' sounds, then the game's own impacts,
+    # pick-ups and clicks. The hero's own hurt is the enemies' hit played lower and slower.
+    sound_names = [("HandOfGodInit", "HandOfGodInit", 0.9, 1.0),
+                   ("HandOfGodHit", "HandOfGodHit", 1.0, 1.0),
+                   ("WhirlWind", "WhirlWind", 0.8, 1.0), ("DamageReturn", "DamageReturn", 0.8, 1.0),
+                   ("Slam", "Slam", 1.0, 1.0), ("Blackhole", "Blackhole", 0.8, 1.0),
+                   ("Wisp", "Wisp", 0.8, 1.0), ("GunPowderInit", "GunPowderInit", 0.8, 1.0),
+                   ("GunPowderHit", "GunPowderHit", 0.9, 1.0),
+                   ("Hit", "Hit", 0.5, 1.0), ("PlayerHit", "Hit", 0.47, 0.7),
+                   ("Pickup", "Pickup", 0.8, 1.0), ("LevelUp", "LevelUp", 0.9, 1.0),
+                   ("Click", "Click", 0.8, 1.0)]
     sounds = {"type": "SoundManager",
-              "soundsArray": [{"name": n, "Clip": n, "Volume": v, "Pitch": 1.0,
+              "soundsArray": [{"name": n, "Clip": c, "Volume": v, "Pitch": p,
                                "PlayOnAwake": False, "loop": n in ("WhirlWind", "Blackhole")}
-                              for n, v in sound_names],
+                              for n, c, v, p in sound_names],
               "enemyDeathSoundsArray": ["Sounds/EnemyDeath1", "Sounds/EnemyDeath2"],
               "playerShootSound": "Sounds/Shot"}
     source = lambda name, clip, vol: {"name": name, "components": [
@@ -194,10 +202,15 @@ def effects_template():
     sound_node = {"name": "Sounds",
                   "components": [{"type": "MixerController", "masterMixer": "audio/MasterMixer"},
                                  sounds],
-                  "children": [source("EnemyDeath1", "EnemyDeath1", 0.9),
-                               source("EnemyDeath2", "EnemyDeath2", 0.9),
+                  "children": [source("EnemyDeath1", "EnemyDeath1", 0.6),
+                               source("EnemyDeath2", "EnemyDeath2", 0.6),
                                # Shots are many: quieter than the rest so they never drown it.
-                               source("Shot", "Shot", 0.45)]}
+                               source("Shot", "Shot", 0.6),
+                               # The level's music loops from the start, under the effects.
+                               {"name": "Music", "components": [
+                                   {"type": "AudioSource", "clip": "Music", "volume": 1.0,
+                                    "loop": True, "playOnAwake": True,
+                                    "mixer": "audio/MasterMixer", "outputGroup": "Ambient"}]}]}
     return {"name": "Effects",
             "components": [manager, {"type": "CameraImpulseSource", "amplitude": 0.35,
                                      "duration": 0.35, "frequency": 18}],

@@ -5,7 +5,9 @@
 // Every sound is made from oscillators, noise and envelopes with a fixed seed, so the build
 // writes the same bytes every time and the repository holds no audio. Effects are short and
 // punchy, peaking near -3 dBFS; the shot is kept quieter and shorter so that rapid fire never
-// drowns the rest of the mix.
+// drowns the rest of the mix. The game is heard through a phone's speaker, which gives next to
+// nothing below about 300 Hz: every low sound (thumps, booms, the bass) carries harmonics or a
+// crack above that, so that it is still heard there. docs/effects-audio.md has their levels.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +21,10 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr float kPi = 3.14159265358979f;
+/// Below these the phone's speaker gives nothing (the effects), or the music's kick and bass only
+/// take headroom.
+constexpr float kEffectsHighPassHz = 120.0f;
+constexpr float kMusicHighPassHz = 70.0f;
 
 using Samples = std::vector<float>;
 
@@ -56,6 +62,11 @@ float Square(float phase) {
 float Tri(float phase) {
     return 2.0f / kPi * std::asin(std::sin(phase));
 }
+/// Soft saturation normalised to ±1: adds the odd harmonics that let a low tone through a
+/// small speaker.
+float Drive(float x, float k) {
+    return std::tanh(k * x) / std::tanh(k);
+}
 
 /// Phase of a sweep from f0 to f1 Hz over `length` seconds, exponential, at time t.
 float SweepPhase(float t, float f0, float f1, float length) {
@@ -63,12 +74,33 @@ float SweepPhase(float t, float f0, float f1, float length) {
     return 2.0f * kPi * f0 * (std::exp(k * t) - 1.0f) / k;
 }
 
+/// A second-order Butterworth high-pass over each of `channels` interleaved channels. What a
+/// phone's speaker cannot play would only take headroom from what it can: the peaks of a low
+/// thump sit there while the ear (and the loudness meter) hears the rest.
+void HighPass(Samples& s, float hz, int channels) {
+    const float w = 2.0f * kPi * hz / kRate;
+    const float alpha = std::sin(w) / std::sqrt(2.0f);
+    const float c = std::cos(w);
+    const float a0 = 1.0f + alpha;
+    const float b0 = (1.0f + c) / 2.0f / a0, b1 = -(1.0f + c) / a0, b2 = b0;
+    const float a1 = -2.0f * c / a0, a2 = (1.0f - alpha) / a0;
+    for (int ch = 0; ch < channels; ++ch) {
+        float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (size_t i = static_cast<size_t>(ch); i < s.size(); i += static_cast<size_t>(channels)) {
+            const float x = s[i];
+            const float y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            s[i] = y;
+        }
+    }
+}
+
+/// Fades both ends, then scales the whole to `peakDb`: the peak is the one asked for even when
+/// the fade falls on the loudest samples.
 void Normalise(Samples& s, float peakDb) {
-    float peak = 0.0f;
-    for (float v : s) peak = std::max(peak, std::abs(v));
-    if (peak <= 0.0f) return;
-    const float gain = std::pow(10.0f, peakDb / 20.0f) / peak;
-    for (float& v : s) v *= gain;
     // A few milliseconds of fade at both ends: no clicks when a sound starts or is cut.
     const int fade = std::min<int>(static_cast<int>(s.size() / 4), kRate / 400);
     for (int i = 0; i < fade; ++i) {
@@ -76,6 +108,11 @@ void Normalise(Samples& s, float peakDb) {
         s[i] *= g;
         s[s.size() - 1 - i] *= g;
     }
+    float peak = 0.0f;
+    for (float v : s) peak = std::max(peak, std::abs(v));
+    if (peak <= 0.0f) return;
+    const float gain = std::pow(10.0f, peakDb / 20.0f) / peak;
+    for (float& v : s) v *= gain;
 }
 
 bool WriteWav(const std::filesystem::path& file, const Samples& s, int channels) {
@@ -108,27 +145,28 @@ bool WriteWav(const std::filesystem::path& file, const Samples& s, int channels)
 
 Samples Shot() {
     Noise n(11);
-    return Make(0.12f, [&](float t, float) {
-        const float body = Square(SweepPhase(t, 900.0f, 180.0f, 0.12f)) * 0.5f;
-        return (body + n.Next() * 0.6f) * Env(t, 0.001f, 0.025f);
+    return Make(0.2f, [&](float t, float) {
+        const float body = Square(SweepPhase(t, 1100.0f, 260.0f, 0.2f)) * 0.5f;
+        return (body + n.Next() * 0.6f) * Env(t, 0.001f, 0.06f);
     });
 }
 
 Samples Hit() {
     Noise n(23);
-    return Make(0.16f, [&](float t, float) {
-        const float thump = std::sin(SweepPhase(t, 320.0f, 90.0f, 0.16f));
-        return (thump * 0.8f + n.Next() * 0.5f * Env(t, 0.001f, 0.015f)) * Env(t, 0.001f, 0.05f);
+    return Make(0.22f, [&](float t, float) {
+        // A thump driven into harmonics, under a short crack of noise: a slap a phone can play.
+        const float thump = Drive(std::sin(SweepPhase(t, 520.0f, 160.0f, 0.22f)), 2.5f);
+        return (thump * 0.8f + n.Next() * 0.7f * Env(t, 0.001f, 0.02f)) * Env(t, 0.001f, 0.07f);
     });
 }
 
 Samples Death(float pitch, uint32_t seed) {
     Noise n(seed);
     float lowpass = 0.0f;
-    return Make(0.45f, [&](float t, float u) {
+    return Make(0.6f, [&](float t, float u) {
         lowpass += (n.Next() - lowpass) * (0.25f * (1.0f - u) + 0.02f);
-        const float drop = Tri(SweepPhase(t, 420.0f * pitch, 60.0f * pitch, 0.45f));
-        return (drop * 0.6f + lowpass * 1.4f) * Env(t, 0.002f, 0.14f);
+        const float drop = Tri(SweepPhase(t, 640.0f * pitch, 140.0f * pitch, 0.6f));
+        return (drop * 0.6f + lowpass * 1.4f) * Env(t, 0.002f, 0.2f);
     });
 }
 
@@ -180,8 +218,9 @@ Samples HandOfGodHit() {
     float lp = 0.0f;
     return Make(0.7f, [&](float t, float) {
         lp += (n.Next() - lp) * 0.08f;
-        const float boom = std::sin(SweepPhase(t, 140.0f, 38.0f, 0.7f));
-        return (boom + lp * 2.5f) * Env(t, 0.002f, 0.2f);
+        const float boom = Drive(std::sin(SweepPhase(t, 140.0f, 50.0f, 0.7f)), 4.0f);
+        const float crack = n.Next() * Env(t, 0.001f, 0.04f);
+        return (boom + lp * 2.5f + crack) * Env(t, 0.002f, 0.2f);
     });
 }
 
@@ -209,7 +248,7 @@ Samples DamageReturn() {
 Samples Slam() {
     Noise n(53);
     return Make(0.3f, [&](float t, float) {
-        return (std::sin(SweepPhase(t, 180.0f, 45.0f, 0.3f)) * 1.2f +
+        return (Drive(std::sin(SweepPhase(t, 180.0f, 60.0f, 0.3f)), 4.0f) * 1.2f +
                 n.Next() * Env(t, 0.001f, 0.03f)) *
                Env(t, 0.001f, 0.09f);
     });
@@ -219,7 +258,7 @@ Samples Blackhole() {
     return Make(2.0f, [](float t, float u) {
         const float wobble = 1.0f + 0.08f * std::sin(2 * kPi * 5.0f * t);
         const float ph = 2 * kPi * 55.0f * wobble * t;
-        return (std::sin(ph) + 0.5f * Tri(ph * 2.01f) + 0.25f * std::sin(ph * 3.0f)) *
+        return (Drive(std::sin(ph), 3.0f) + 0.5f * Tri(ph * 2.01f) + 0.4f * std::sin(ph * 5.0f)) *
                std::min(1.0f, u * 8.0f) * std::min(1.0f, (1.0f - u) * 6.0f);
     });
 }
@@ -244,7 +283,7 @@ Samples GunPowderInit() {
 Samples GunPowderHit() {
     Noise n(61);
     return Make(0.18f, [&](float t, float) {
-        return (n.Next() * 0.9f + std::sin(SweepPhase(t, 260.0f, 70.0f, 0.18f))) *
+        return (n.Next() * 0.9f + Drive(std::sin(SweepPhase(t, 260.0f, 90.0f, 0.18f)), 3.0f)) *
                Env(t, 0.001f, 0.04f);
     });
 }
@@ -280,7 +319,10 @@ Samples Music() {
             Env(inBeat, 0.001f, 0.12f);
         const float hat = n.Next() * Env(eighth, 0.001f, 0.012f) *
                           (static_cast<int>(beat * 2.0f) % 2 ? 0.35f : 0.15f);
-        const float bass = Tri(2 * kPi * root * t) * Env(eighth, 0.005f, 0.18f);
+        // The bass carries its octave and the kick a click: both are heard on a phone.
+        const float bass = (Tri(2 * kPi * root * t) + 0.35f * Tri(4 * kPi * root * t)) *
+                           Env(eighth, 0.005f, 0.18f);
+        const float click = n.Next() * Env(inBeat, 0.0005f, 0.004f);
         const float chord[4] = {root * 2.0f, root * 2.0f * thirds[bar], root * 3.0f, root * 4.0f};
         const float pluckT = std::fmod(beat * 4.0f, 1.0f) * kBeat * 0.25f;
         const float note = chord[(step * 3) % 4];
@@ -288,9 +330,10 @@ Samples Music() {
                             Env(pluckT, 0.002f, 0.07f);
         const float pan = 0.5f + 0.3f * std::sin(2 * kPi * t / (kBeat * 8));
 
-        const float centre = kick * 0.9f + bass * 0.45f;
-        out[2 * i] = centre + hat * 0.6f + pluck * 0.22f * (1.0f - pan);
-        out[2 * i + 1] = centre + hat * 0.4f + pluck * 0.22f * pan;
+        // Weighted toward the pluck and the hats: a phone plays those, not the kick's body.
+        const float centre = kick * 0.2f + click * 0.3f + bass * 0.3f;
+        out[2 * i] = centre + hat * 0.6f + pluck * 0.4f * (1.0f - pan);
+        out[2 * i + 1] = centre + hat * 0.4f + pluck * 0.4f * pan;
     }
     return out;
 }
@@ -311,13 +354,13 @@ int main(int argc, char** argv) {
         float peakDb;
     };
     const std::vector<Effect> effects = {
-        {"Shot", Shot, -9.0f},
-        {"Hit", Hit, -4.0f},
+        {"Shot", Shot, -6.0f},
+        {"Hit", Hit, -3.0f},
         {"EnemyDeath1", [] { return Death(1.0f, 31); }, -3.0f},
         {"EnemyDeath2", [] { return Death(0.8f, 37); }, -3.0f},
         {"Pickup", Pickup, -5.0f},
         {"LevelUp", LevelUp, -3.0f},
-        {"Click", Click, -8.0f},
+        {"Click", Click, -6.0f},
         {"HandOfGodInit", HandOfGodInit, -3.0f},
         {"HandOfGodHit", HandOfGodHit, -2.0f},
         {"WhirlWind", WhirlWind, -4.0f},
@@ -331,6 +374,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const Effect& e : effects) {
         Samples s = e.make();
+        HighPass(s, kEffectsHighPassHz, 1);
         Normalise(s, e.peakDb);
         if (!WriteWav(folder / (std::string(e.name) + ".wav"), s, 1)) {
             std::fprintf(stderr, "sound_synth: cannot write %s.wav in %s\n", e.name,
@@ -339,9 +383,11 @@ int main(int argc, char** argv) {
         }
     }
     Samples music = Music();
+    HighPass(music, kMusicHighPassHz, 2);
     float peak = 0.0f;
     for (float v : music) peak = std::max(peak, std::abs(v));
-    for (float& v : music) v *= 0.5f / peak;  // music sits well under the effects
+    // Written near full scale like the effects; the mixer's ambient group sets it under them.
+    for (float& v : music) v *= 0.7f / peak;
     if (!WriteWav(folder / "Music.wav", music, 2)) {
         std::fprintf(stderr, "sound_synth: cannot write Music.wav in %s\n",
                      folder.string().c_str());

@@ -122,6 +122,7 @@ int RunGame(const LaunchOptions& options) {
     settings.headless = options.headless;
     settings.seed = options.seed ? *options.seed : std::random_device{}();
     settings.fixedFrameTime = options.fixedDt;
+    settings.reverseSceneRoots = options.reverseRoots;
     if (!settings.fixedFrameTime && !options.script.empty())
         settings.fixedFrameTime = kDefaultScriptFrameTime;
     if (!options.script.empty()) log::SetQuiet(true);

@@ -147,6 +147,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             if (arg == "--fixed-dt") out.fixedDt = static_cast<float>(s);
             if (arg == "--seconds") out.seconds = static_cast<float>(s);
             if (arg == "--at") out.screenshotAt = static_cast<float>(s);
+        } else if (arg == "--reverse-roots") {
+            out.reverseRoots = true;
         } else {
             error = "unknown option " + std::string(arg);
             return false;

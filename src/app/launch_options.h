@@ -11,6 +11,9 @@ struct LaunchOptions {
     bool headless = false;
     std::string dataDir;     // empty: the user's data directory
     std::string contentDir;  // empty: the content folder the game was built with
+    /// Hidden (not in --help): scene files build their top-level nodes last to first, so the
+    /// end-to-end scripts can show that nothing depends on that order.
+    bool reverseRoots = false;
     std::optional<int> level;
     std::string scene;
     std::optional<int> character;

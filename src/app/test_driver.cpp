@@ -446,7 +446,7 @@ Json TestDriver::Call(Engine& engine, const Json& step, std::string& error, bool
     Scene& scene = engine.scene();
     // Node arguments name nodes of the running scene and resolve at once.
     ctx.requestNode = [&scene, &ctx](const std::string& path, const std::string&,
-                                     std::function<std::string(Node*)> assign) {
+                                     const std::function<std::string(Node*)>& assign) {
         Node* node = scene.FindPath(path);
         std::string why = node ? assign(node) : "no node \"" + path + "\"";
         if (!why.empty()) ctx.Error(why);

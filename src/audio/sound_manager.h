@@ -40,10 +40,13 @@ public:
     /// The death source used last.
     Handle<AudioSource> lastDeathSrc;
 
-    /// The names other parts of the game ask for; the content must hold each.
+    /// The names other parts of the game ask for; the content must hold each. The power-ups'
+    /// sounds, then a bullet or mace hit on an enemy, the hero hurt, a pick-up, a level-up and
+    /// a button's click.
     static constexpr std::string_view kRequiredNames[] = {
         "HandOfGodInit", "HandOfGodHit", "WhirlWind",     "DamageReturn", "Slam",
-        "Blackhole",     "Wisp",         "GunPowderInit", "GunPowderHit"};
+        "Blackhole",     "Wisp",         "GunPowderInit", "GunPowderHit", "Hit",
+        "PlayerHit",     "Pickup",       "LevelUp",       "Click"};
     /// Seconds over which a timed play fades out once its time is up.
     static constexpr float kFadeSeconds = 1.0f;
 

@@ -17,6 +17,7 @@ struct LinqHelpers {
     static auto GetRandomElements(const Sequence& list, int elementsCount, Random& random) {
         using T = std::decay_t<decltype(*std::begin(list))>;
         std::vector<std::pair<Uuid128, const T*>> keyed;
+        keyed.reserve(std::size(list));
         for (const auto& e : list) keyed.emplace_back(random.NewUuid(), &e);
         std::sort(keyed.begin(), keyed.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -16,6 +16,7 @@ void SaveData::Describe(TypeBuilder<SaveData>& t) {
         .Op("SaveIngots", &SaveData::SaveIngots)
         .Op("GetIngots", &SaveData::GetIngots)
         .Op("SaveShopPurchasedItem", &SaveData::SaveShopPurchasedItem)
+        .Op("SavePurchase", &SaveData::SavePurchase)
         .Op("IsShopItemPurchased", &SaveData::IsShopItemPurchased)
         .Op("SaveCurrentEquipped", &SaveData::SaveCurrentEquipped)
         .Op("GetCurrentEquipped", &SaveData::GetCurrentEquipped)
@@ -36,11 +37,20 @@ void SaveData::OnCreated() {
 }
 
 void SaveData::FirstPlayInitialisation() {
-    if (Read(FIRST_PLAY) != 0) return;
+    // One transaction: a kill in the middle must not leave "done" without the defaults. A store
+    // that an older build left with "FirstPlay" but not all of its defaults gets the missing ones
+    // (and only those: what the player chose since stays).
+    Prefs& prefs = engine().prefs();
+    const bool first = Read(FIRST_PLAY) == 0;
+    const std::string sound = SettingPrefDictionary.at(Setting::Sound);
+    const std::string owned = std::string(SHOP_PURCHASED) + "0";
+    const auto missing = [&](std::string_view key) { return first || !prefs.HasKey(key); };
+    if (!missing(sound) && !missing(owned) && !missing(CURRENT_EQUIPPED)) return;
+    Prefs::Batch batch(prefs);
     Write(FIRST_PLAY, 1);
-    Write(SettingPrefDictionary.at(Setting::Sound), 1);
-    SaveShopPurchasedItem(0);
-    SaveCurrentEquipped(0);
+    if (missing(sound)) Write(sound, 1);
+    if (missing(owned)) SaveShopPurchasedItem(0);
+    if (missing(CURRENT_EQUIPPED)) SaveCurrentEquipped(0);
 }
 
 int SaveData::Read(std::string_view key) const {
@@ -68,7 +78,9 @@ void SaveData::SaveLevelFinished() {
         Write(LEVEL, l + 1);
         return;
     }
-    // The list wraps: the loop is counted here, and the tracker above hears the new count.
+    // The list wraps: the loop is counted here, in the same transaction as the level, so a kill
+    // between them cannot count it twice; the tracker above hears the new count.
+    Prefs::Batch batch(engine().prefs());
     const int loop = GetLoopNum() + 1;
     SaveLoopNum(loop);
     LoopCounted().Raise(loop);
@@ -98,6 +110,12 @@ int SaveData::GetIngots() const {
 
 void SaveData::SaveShopPurchasedItem(int uniqueId) {
     Write(std::string(SHOP_PURCHASED) + std::to_string(uniqueId), 1);
+}
+
+void SaveData::SavePurchase(int uniqueId, int ingotsLeft) {
+    Prefs::Batch batch(engine().prefs());
+    SaveIngots(ingotsLeft);
+    SaveShopPurchasedItem(uniqueId);
 }
 
 bool SaveData::IsShopItemPurchased(int uniqueId) const {

@@ -46,6 +46,8 @@ public:
     void SaveIngots(int ingots);
     int GetIngots() const;
     void SaveShopPurchasedItem(int uniqueId);
+    /// A purchase: the lowered balance and the owned item, saved together.
+    void SavePurchase(int uniqueId, int ingotsLeft);
     bool IsShopItemPurchased(int uniqueId) const;
     void SaveCurrentEquipped(int uniqueId);
     int GetCurrentEquipped() const;

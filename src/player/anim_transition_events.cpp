@@ -24,7 +24,11 @@ void CastAnimTransitionEvents::OnStateExit(Animator&, const AnimStateInfo&) {
     if (PlayerBrain* brain = PlayerBrain::Existing()) brain->EnableAutoFunctions();
 }
 
-void ThrowAnimTransitionEvent::OnStateExit(Animator&, const AnimStateInfo&) {
+void ThrowAnimTransitionEvent::OnStateExit(Animator& animator, const AnimStateInfo&) {
+    // A throw cut before its release (a grab) still lets go: the weapon type is restored next,
+    // and an object left in the hand would ride there for the rest of the level.
+    if (auto* driver = animator.node()->GetComponent<PlayerAnimController>())
+        driver->OnThrowAnimEvent();
     if (PlayerBrain* brain = PlayerBrain::Existing()) brain->ExitHoldingState();
 }
 

@@ -17,7 +17,10 @@
 namespace gf {
 
 void CharacterSetup::Describe(TypeBuilder<CharacterSetup>& t) {
-    t.Field("charactersParent", &CharacterSetup::charactersParent)
+    // The camera, the health bar and every look-up of the hero's body read the worn model in
+    // their own setup: it must be switched on before theirs, wherever the hero is in the file.
+    t.Setup(SetupOrder::Build)
+        .Field("charactersParent", &CharacterSetup::charactersParent)
         .Field("whirlWindPower", &CharacterSetup::whirlWindPower)
         .State("selectedPlayerTransform", &CharacterSetup::selectedPlayerTransform)
         .Op("UpdatePlayer", &CharacterSetup::UpdatePlayer);

@@ -12,7 +12,7 @@ class DevRoundStarter final : public Component {
     GF_TYPE(DevRoundStarter)
 
 public:
-    static void Describe(TypeBuilder<DevRoundStarter>&) {}
+    static void Describe(TypeBuilder<DevRoundStarter>& t);
     void OnFirstEnabled() override;
 };
 

@@ -28,6 +28,7 @@ constexpr uint32_t kHit = AnimHash("Hit");
 constexpr uint32_t kCast = AnimHash("Cast");
 constexpr uint32_t kTumble = AnimHash("Tumble");
 constexpr uint32_t kHold = AnimHash("Hold");
+constexpr uint32_t kHolding = AnimHash("Holding");
 constexpr uint32_t kThrow = AnimHash("Throw");
 constexpr uint32_t kDie = AnimHash("Die");
 constexpr uint32_t kStun = AnimHash("Stun");
@@ -79,8 +80,10 @@ void PlayerAnimController::OnFirstEnabled() {
     });
     input->OnFingerUpEvent.AddListener(this, [this] {
         Animator* a = anim.get();
-        if (holdingObject && a) a->SetTrigger(kThrow);
-        if (PlayerBrain* brain = Brain()) brain->PerformReleaseJump();
+        PlayerBrain* brain = Brain();
+        // A dead hero's finger is on the lose panel, not asking for a throw.
+        if (holdingObject && a && !(brain && brain->isDead)) a->SetTrigger(kThrow);
+        if (brain) brain->PerformReleaseJump();
         if (a) a->SetFloat(kX, 0.0f), a->SetFloat(kY, 0.0f);
     });
 }
@@ -97,20 +100,27 @@ void PlayerAnimController::SwitchAnimators(WeaponType type) {
             SetArmIK(true);
             if (a && RangedController && a->controller() != RangedController)
                 a->SetController(RangedController);
-            holdingObject = false;
+            SetHolding(false);
             break;
         case WeaponType::Melee:
             SetArmIK(false);
             if (a && MeleeController && a->controller() != MeleeController)
                 a->SetController(MeleeController);
-            holdingObject = false;
+            SetHolding(false);
             break;
         case WeaponType::Interactable:
             SetArmIK(false);
             if (a) a->SetTrigger(kHold);
-            holdingObject = true;
+            SetHolding(true);
             break;
     }
+}
+
+void PlayerAnimController::SetHolding(bool holding) {
+    holdingObject = holding;
+    // While it holds, the controller leads from running back into the hold pose: a stun, a
+    // cast, a jump or a revive ends in running, and the throw starts only from the hold pose.
+    if (Animator* a = anim.get()) a->SetBool(kHolding, holding);
 }
 
 void PlayerAnimController::ChangeRunningState(bool run) {
@@ -167,7 +177,7 @@ void PlayerAnimController::OnTumbleAnimEvent() {
 void PlayerAnimController::OnThrowAnimEvent() {
     EnvInteractableBase* object = lastInteractableObject.get();
     if (!object) return;
-    holdingObject = false;
+    SetHolding(false);
     object->OnThrow();
     lastInteractableObject.reset();
 }
@@ -183,11 +193,16 @@ void PlayerAnimController::SetMeleeAttackState(bool on) {
 void PlayerAnimController::PlayDeathAnim() {
     SetArmIK(false);
     TweenSystem::Of(engine()).MoveAxis(*node(), 1, kDeathHeight, kDeathSinkSeconds);
-    if (Animator* a = anim.get()) a->SetTrigger(kDie);
+    if (Animator* a = anim.get()) {
+        // A throw asked for before the death dies with the hero, not at the revive.
+        a->ResetTrigger(kThrow);
+        a->SetTrigger(kDie);
+    }
 }
 
 void PlayerAnimController::PlayRevive() {
-    SetArmIK(true);
+    // Hands that hold an object stay off the guns' aim until it is thrown.
+    SetArmIK(!holdingObject);
     TweenSystem::Of(engine()).MoveAxis(*node(), 1, defaultHeight, kReviveSeconds);
     if (Animator* a = anim.get()) a->SetTrigger(kRevive);
 }

@@ -94,6 +94,7 @@ public:
 private:
     void Displace(float factor, float dt, Vec3 moveDirection, float speed);
     void SetArmIK(bool on);
+    void SetHolding(bool holding);
     PlayerBrain* Brain() const;
     PlayerController* Controller() const;
 };

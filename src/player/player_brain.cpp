@@ -78,8 +78,12 @@ Routine PlayerBrain::Begin() {
 }
 
 void PlayerBrain::TakeDamage(float damage, Vec3 dir) {
-    currentHealth -= damage;
+    // Only a revive brings a dead hero back; the round reopening alone must not let enemies
+    // keep hitting the body.
+    if (isDead) return;
+    currentHealth = std::max(0.0f, currentHealth - damage);
     if (currentHealth <= 0.0f) Die();
+    cues::OneShotSound().Raise("PlayerHit");
     cues::PlayerBloodDrop().Raise(GetPlayerPosition() + Vec3(0.0f, 1.0f, 0.0f), dir);
     UpdateHealthBar();
 }
@@ -92,7 +96,8 @@ void PlayerBrain::UpdateHealthBar() {
 void PlayerBrain::Die() {
     if (isDead) return;
     isDead = true;
-    EndPendingReleaseJump();
+    // Automatic actions stay suspended while dead; the revive gives them back.
+    if (EndPendingReleaseJump()) jumpCutByDeath_ = true;
     if (PlayerAnimController* anim = AnimController.get()) anim->PlayDeathAnim();
     if (GameEvents* events = GameEvents::Existing()) events->EndRound(false);
 }
@@ -127,6 +132,8 @@ void PlayerBrain::EnterHoldingState(EnvInteractableBase* obj) {
     playerData->ChangeWeaponType(WeaponType::Interactable);
     OnWeaponTypeSwitched.Raise(WeaponType::Interactable);
     if (PlayerAnimController* anim = AnimController.get()) anim->lastInteractableObject = obj;
+    cues::OneShotSound().Raise("Pickup");
+    obj->OnPickedUp();
     if (Node* hold = HoldingPoint.get()) {
         obj->node()->SetParent(hold, false);
         obj->node()->SetLocalPosition(Vec3(0.0f));
@@ -194,14 +201,13 @@ void PlayerBrain::SlowPowerUpStrip(bool slow) {
     cues::PowerUpStripSlowed().Raise(slow);
 }
 
-void PlayerBrain::EndPendingReleaseJump() {
-    if (!releaseJumping) return;
+bool PlayerBrain::EndPendingReleaseJump() {
+    if (!releaseJumping) return false;
     releaseJumping = false;
     if (PlayerAnimController* anim = AnimController.get()) anim->releaseJumping = false;
     // The jump's end event will not come: the strip must not stay nearly stopped.
     SlowPowerUpStrip(false);
-    // Automatic actions stay suspended while dead; the revive gives them back.
-    jumpCutByDeath_ = true;
+    return true;
 }
 
 void PlayerBrain::AccelerateAfterSlam() {
@@ -275,6 +281,9 @@ Routine PlayerBrain::AttackSpeedBoost() {
 void PlayerBrain::StunPlayer(Vec3 hitPosition) {
     if (isStunned) return;
     isStunned = true;
+    // The grab cuts the jump short: its end event never comes, and the stun's own end gives
+    // the automatic actions back.
+    EndPendingReleaseJump();
     onStunnedStateChange.Raise(true);
     // The throw runs along the ground: a grabber standing higher or lower than the hero (a
     // walking mesh a little above the floor, a slope) must not drive him into or off it.

@@ -149,8 +149,9 @@ private:
     void Die();
     void UpdateHealthBar();
     void ExitStunned();
-    /// A jump cut short by death or revival must not leave the hero deaf to input.
-    void EndPendingReleaseJump();
+    /// A jump cut short (death, revival, a grab) must not leave the hero deaf to input; true
+    /// when one was pending.
+    bool EndPendingReleaseJump();
     /// Nearly stops the power-up strip while jumping (true) and lets it run again (false).
     void SlowPowerUpStrip(bool slow);
 

@@ -13,7 +13,10 @@
 namespace gf {
 
 void PlayerCamera::Describe(TypeBuilder<PlayerCamera>& t) {
-    t.Field("bendAmount", &PlayerCamera::bendAmount)
+    // The lean reads the move direction the controller wrote this frame, wherever the camera
+    // stands in the file.
+    t.Steps(StepOrder::Follow)
+        .Field("bendAmount", &PlayerCamera::bendAmount)
         .Field("bendSpeed", &PlayerCamera::bendSpeed)
         .State("lerpValue", &PlayerCamera::lerpValue)
         .State("normalOffset", &PlayerCamera::normalOffset)

@@ -7,7 +7,10 @@
 namespace gf {
 
 void PlayerInput::Describe(TypeBuilder<PlayerInput>& t) {
-    t.Signal("OnFingerUpEvent", &PlayerInput::OnFingerUpEvent)
+    // Before the controller's step: on a lift the joystick is already back in the centre, and
+    // the release jump must read the move direction the drag left, not the centred one.
+    t.Steps(StepOrder::Input)
+        .Signal("OnFingerUpEvent", &PlayerInput::OnFingerUpEvent)
         .Signal("OnFingerDownEvent", &PlayerInput::OnFingerDownEvent);
 }
 GF_REGISTER(PlayerInput)

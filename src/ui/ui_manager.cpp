@@ -15,6 +15,8 @@ void UI_Manager::Describe(TypeBuilder<UI_Manager>& t) {
 }
 GF_REGISTER(UI_Manager)
 
+// By value: an operation's arguments are read into values of its parameter types.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void UI_Manager::OpenResultPanel(bool win, std::vector<UpgradeID> playerUpgrades,
                                  int32_t enemiesSlain, int32_t xpGained, int32_t ingotsCollected) {
     if (Node* n = joystick.get()) n->SetActive(false);

@@ -40,6 +40,7 @@ void BulletCollision::OnParticleHit(const ParticleHit& hit) {
         const float damage = brain->GetDamage();
         damagable->TakeDamage(damage);
         damageDealt += damage;
+        cues::OneShotSound().Raise("Hit");
     }
     for (const ParticleCollisionEvent& e : hit.events)
         cues::BulletHit().Raise(bulletCode, e.intersection + e.normal * Offset,

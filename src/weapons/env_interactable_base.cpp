@@ -40,6 +40,11 @@ void EnvInteractableBase::OnCreated() {
     data = resources.Load<InteractableObjectData>("GameData/InteractableObjectDataBase");
 }
 
+void EnvInteractableBase::OnPickedUp() {
+    // The layer it flies on: projectiles and the hero never touch, so it cannot shove him.
+    node()->layer = LayersMaskHandler::Instance()->Projectile;
+}
+
 void EnvInteractableBase::OnThrow() {
     Rigidbody* body = rb.get();
     PlayerBrain* brain = PlayerBrain::Existing();

@@ -1,7 +1,7 @@
 // An object lying in the level that the hero picks up, carries at its holding point and throws:
-// Resting (kinematic, "Env/Interactable", blocks the hero) → Held → Flying (dynamic,
-// "Projectile") → Settling → Resting again once it has stopped. Only a resting object can be
-// picked up: one still flying or settling would be made kinematic in the hand by its settling.
+// Resting (kinematic, "Env/Interactable", blocks the hero) → Held ("Projectile") → Flying
+// (dynamic, "Projectile") → Settling → Resting again once it has stopped. Only a resting object can
+// be picked up: one still flying or settling would be made kinematic in the hand by its settling.
 #pragma once
 
 #include "platform/scene/component.h"
@@ -27,6 +27,9 @@ public:
     int throws = 0;
 
     bool IsResting() const { return !inFlight; }
+    /// Taken in hand: no longer a pick-up, so off the pick-up layer. The carrier's movement
+    /// check refuses any column holding a pick-up, and this one rides in his own column.
+    void OnPickedUp();
     /// Leaves the hand and flies along the hero's forward, slightly upward.
     void OnThrow();
 

@@ -36,6 +36,7 @@ void MaceCollision::OnTriggerEntered(Collider& other) {
     if (!target) return;
     cues::MaceHit().Raise(other.ClosestPoint(node()->position()));
     target->TakeDamage(brain->GetDamage());
+    cues::OneShotSound().Raise("Hit");
     ++hits;
 }
 

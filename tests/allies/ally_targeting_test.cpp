@@ -52,11 +52,7 @@ TEST_F(AllyTargeting, TheTwoListsUseTheirOwnRadiiAndListAnEnemyOnce) {
     MiniEnemyBrain* near = Enemy(Vec3(5, 0, 0));
     near->node()->AddComponent<BoxCollider>();  // a second collider of the same enemy
     MiniEnemyBrain* far = Enemy(Vec3(0, 0, 15));
-    Node* dummy = w.f.Spawn("Dummy");
-    dummy->layer = w.f.engine().layers().NameToLayer("Enemy");
-    dummy->SetPosition(Vec3(-3, 0, 0));
-    dummy->AddComponent<SphereCollider>();
-    dummy->AddComponent<TargetDummy>();
+    SpawnDummy(w.f, Vec3(-3, 0, 0), 0.5f, false);
     w.Frames(2);
     EXPECT_EQ(finder->EnemyCount(false), 2u);  // the enemy once, and the dummy
     EXPECT_EQ(finder->EnemyCount(true), 3u);

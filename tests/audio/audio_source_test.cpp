@@ -16,6 +16,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/log/log.h"
 #include "scene_fixture.h"
 
 namespace gf {
@@ -54,10 +55,46 @@ TEST(AudioSourceHeadless, PlaysForTheClipsLengthAndStopsOnRequest) {
 
 TEST(AudioSourceHeadless, AMissingClipIsLoggedAndPlaysNothing) {
     test::SceneFixture f;
+    auto* audio = f.engine().GetSystem<AudioSystem>();
     auto* source = f.Spawn("Source")->AddComponent<AudioSource>();
     source->clip = "NoSuchSound";
+    const size_t before = log::ErrorCount();
     source->Play();
     EXPECT_FALSE(source->isPlaying());
+    ASSERT_EQ(log::ErrorCount(), before + 1);
+    const std::string& line = log::RecentErrors().back();
+    EXPECT_NE(line.find("sound \"NoSuchSound\""), std::string::npos) << line;
+    EXPECT_NE(line.find("NoSuchSound.wav"), std::string::npos) << line;
+
+    // The miss is remembered: asking again plays nothing and adds no second line.
+    source->Play();
+    source->PlayOneShot();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(audio->voiceCount(), 0u);
+    EXPECT_EQ(log::ErrorCount(), before + 1);
+}
+
+TEST(AudioSourceHeadless, AOneShotRepeatedWithinMillisecondsIsDroppedAndLaterOnesOverlap) {
+    test::SceneFixture f;
+    auto* audio = f.engine().GetSystem<AudioSystem>();
+    auto* source = f.Spawn("Source")->AddComponent<AudioSource>();
+    source->clip = "Hit";
+    auto* other = f.Spawn("Other")->AddComponent<AudioSource>();
+    other->clip = "Hit";
+    source->PlayOneShot();
+    source->PlayOneShot();  // a volley's second hit in the same frame
+    other->PlayOneShot();   // the same clip on another source is another sound
+    EXPECT_EQ(audio->voiceCount(*source), 1u);
+    EXPECT_EQ(audio->voiceCount(*other), 1u);
+    f.Frames(1);  // 1/60 s: still within the window
+    source->PlayOneShot();
+    EXPECT_EQ(audio->voiceCount(*source), 1u);
+    f.Frames(2);  // 50 ms after the first: a new hit, over the first one's tail
+    source->PlayOneShot();
+    EXPECT_EQ(audio->voiceCount(*source), 2u);
+    // The own voice is not a one-shot: a restart is never dropped.
+    source->Play();
+    EXPECT_EQ(audio->voiceCount(*source), 3u);
 }
 
 TEST(AudioSource, GainFollowsTheMixerGroup) {
@@ -99,7 +136,7 @@ protected:
         std::filesystem::create_directories(dir_);
         wav_ = (dir_ / "out.wav").string();
         std::ofstream((dir_ / "alsoft.conf").string())
-            << "[general]\ndrivers=wave\n[wave]\nfile=" << wav_ << "\n";
+            << "[general]\ndrivers=wave\nsample-type=int16\n[wave]\nfile=" << wav_ << "\n";
         setenv("ALSOFT_CONF", (dir_ / "alsoft.conf").string().c_str(), 1);
         setenv("ALSOFT_DRIVERS", "wave", 1);
     }

@@ -13,8 +13,12 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/input/input_system.h"
 #include "platform/log/log.h"
+#include "platform/reflect/read_context.h"
 #include "platform/resources/resources.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/widget_call.h"
 #include "scene_fixture.h"
 #include "ui/ui_manager.h"
 
@@ -200,6 +204,7 @@ TEST(SoundManager, OnlyTheFirstTwoDeathSourcesPlay) {
                                             s.manager->enemyDeathSoundsArray[1].get()}));
     const size_t before = s.Voices();
     s.manager->PlayPlayerShootSfx();
+    s.f.Frames(6);  // a tenth of a second: the next shot of a rapid fire
     s.manager->PlayPlayerShootSfx();
     EXPECT_EQ(s.Voices(), before + 2) << "shots overlap";
 }
@@ -232,19 +237,63 @@ TEST(MixerController, TheMasterFollowsTheSoundSettingFromTheFirstFrame) {
     EXPECT_FLOAT_EQ(on.Db(MixerController::MasterVolume), 0.0f);
 }
 
+// A button's click is heard: its authored call asks the sound manager for "Click" by name.
+TEST(SoundManager, ATapOnAButtonPlaysTheClickItsContentNames) {
+    SoundFixture s;
+    s.f.engine().SetScreenSize(Vec2(540, 960));
+    auto* button = s.f.Spawn("Start")->AddComponent<Button>();
+    button->size = Vec2(300, 200);  // centred on the screen
+    ReadContext ctx("hud.json");
+    ctx.requestNode = [&](const std::string& path, const std::string&,
+                          std::function<std::string(Node*)> assign) {
+        assign(s.f.scene().FindPath(path));
+    };
+    WidgetCall call;
+    ASSERT_TRUE(Codec<WidgetCall>::Read(
+        Json::parse(R"({"node": "Sounds", "op": "PlayOneShot", "args": ["Click"]})"), call, ctx));
+    EXPECT_EQ(Codec<WidgetCall>::Write(call)["args"], Json::array({"Click"}));
+    button->onClickCalls.push_back(call);
+    EXPECT_FALSE(Codec<WidgetCall>::Read(
+        Json::parse(R"({"node": "Sounds", "op": "PlayOneShot", "args": "Click"})"), call, ctx))
+        << "arguments come as an array";
+
+    auto* audio = s.f.engine().GetSystem<AudioSystem>();
+    AudioSource* click = s.Source("Click");
+    InputState& input = s.f.engine().GetSystem<InputSystem>()->state();
+    const Vec2 centre(270, 480);
+    input.PushPointerDown(centre);
+    s.f.Frames(1);
+    EXPECT_EQ(audio->voiceCount(*click), 0u) << "a click needs the finger to lift";
+    input.PushPointerUp(centre);
+    s.f.Frames(1);
+    EXPECT_EQ(audio->voiceCount(*click), 1u);
+}
+
+// The game's mixer keeps the bus's −25 dB in play as a level relative to the group above it,
+// which makes it up: an effect plays at its own volume, the music under it, and the upgrade
+// choice or the sound setting still silence what they silence.
 TEST(MixerController, TheEffectsBusDropsToSilenceWhileRestricted) {
     SoundFixture s;
     s.f.Frames(1);
     AudioSource* wisp = s.Source("Wisp");
     const float inPlay = wisp->EffectiveGain();
-    EXPECT_NEAR(inPlay, 0.8f * DbToGain(-25.0f), 1e-4f);
+    EXPECT_FLOAT_EQ(s.Db(MixerController::EffectsVolume), -25.0f);
+    EXPECT_NEAR(inPlay, 0.8f, 1e-4f) << "the bus's play level is made up to unity";
+    auto* music = s.f.Spawn("Music")->AddComponent<AudioSource>();
+    s.mixer->SetMixer(MixerController::SoundType::ambient, music);
+    const float musicInPlay = music->EffectiveGain();
+    EXPECT_GT(musicInPlay, 0.5f);
+    EXPECT_LT(musicInPlay, 1.0f) << "the music sits under the effects";
+
     s.mixer->RestrictEffects(false);
     EXPECT_FLOAT_EQ(s.Db(MixerController::EffectsVolume), -80.0f);
     EXPECT_FLOAT_EQ(wisp->EffectiveGain(), 0.0f);
+    EXPECT_FLOAT_EQ(music->EffectiveGain(), musicInPlay) << "the upgrade choice keeps the music";
     s.mixer->RestrictEffects(true);
     EXPECT_NEAR(wisp->EffectiveGain(), inPlay, 1e-6f);
     s.mixer->RestrictMaster(false);
     EXPECT_FLOAT_EQ(wisp->EffectiveGain(), 0.0f);
+    EXPECT_FLOAT_EQ(music->EffectiveGain(), 0.0f);
 }
 
 }  // namespace

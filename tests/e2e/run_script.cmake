@@ -1,5 +1,7 @@
 # Runs one end-to-end script in a fresh data directory. A script may carry a sibling
 # "<name>.args" file with extra command-line options (one per line).
+# With -DREVERSE=ON it runs twice on one seed (a script's own --seed wins): as written, then with
+# every scene's top-level nodes built in reverse order. Both must pass and write the same report.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 get_filename_component(dir ${SCRIPT} DIRECTORY)
@@ -8,11 +10,30 @@ set(extra)
 if(EXISTS ${dir}/${name}.args)
   file(STRINGS ${dir}/${name}.args extra)
 endif()
-execute_process(
-  COMMAND ${GATEFALL} --headless --data-dir ${WORK}/data --fixed-dt 0.02 --script ${SCRIPT}
-          --report ${WORK}/report.jsonl ${extra}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  file(READ ${WORK}/report.jsonl report)
-  message(FATAL_ERROR "gatefall exited with ${rc}\n--- report\n${report}\n--- stderr\n${err}")
+set(runs report)
+if(REVERSE)
+  set(runs written reversed)
+endif()
+foreach(run ${runs})
+  set(options --headless --data-dir ${WORK}/${run}-data --fixed-dt 0.02)
+  if(REVERSE)
+    list(APPEND options --seed 1234)
+  endif()
+  list(APPEND options --script ${SCRIPT} --report ${WORK}/${run}.jsonl ${extra})
+  if(run STREQUAL "reversed")
+    list(APPEND options --reverse-roots)
+  endif()
+  execute_process(COMMAND ${GATEFALL} ${options}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    file(READ ${WORK}/${run}.jsonl report)
+    message(FATAL_ERROR "gatefall (${run}) exited with ${rc}\n--- report\n${report}\n--- stderr\n${err}")
+  endif()
+endforeach()
+if(REVERSE)
+  file(READ ${WORK}/written.jsonl a)
+  file(READ ${WORK}/reversed.jsonl b)
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "the scene with its roots reversed gives another report:\n--- as written\n${a}\n--- reversed\n${b}")
+  endif()
 endif()

@@ -76,12 +76,40 @@ TEST(EnemyControllers, DeclareTheNamesTheDriversUseAndCallTheBlowBeforeTheEnd) {
 TEST(EnemyControllers, FindEveryPivotOfTheAgreedModels) {
     test::AttackArena a;
     const size_t before = log::ErrorCount();
-    a.MakeMini({0, 0, 20});
-    a.MakeTank({5, 0, 20}, EnemyAttackType::TankGrab);
-    a.MakeFlyer({-5, 0, 20}, EnemyAttackType::SingleFlying);
+    const Animator* animators[] = {a.MakeMini({0, 0, 20}).anim,
+                                   a.MakeTank({5, 0, 20}, EnemyAttackType::TankGrab).anim,
+                                   a.MakeFlyer({-5, 0, 20}, EnemyAttackType::SingleFlying).anim};
     a.f.Frames(2);  // the Animators bind their tracks when enabled
     EXPECT_EQ(log::ErrorCount(), before)
         << (log::RecentErrors().empty() ? "" : log::RecentErrors().back());
+
+    // Every pivot a clip names is on the model, and the clip playing while the enemy waits
+    // really turns it: a track bound to nothing would leave it at rest.
+    struct Pivot {
+        std::string name;
+        Node* node;
+        Quat rest;
+        bool turned = false;
+    };
+    std::vector<Pivot> pivots;
+    for (const Animator* anim : animators) {
+        ASSERT_NE(anim->controller(), nullptr);
+        const AnimController& ctrl = *anim->controller();
+        const AnimClip& idle = ctrl.clips[ctrl.states[ctrl.defaultState].clip];
+        for (const ClipTrack& track : idle.tracks) {
+            if (track.path.empty()) continue;
+            Node* n = anim->node()->FindRelative(track.path);
+            ASSERT_NE(n, nullptr) << anim->node()->name() << "/" << track.path;
+            pivots.push_back({anim->node()->name() + "/" + track.path, n, n->localRotation()});
+        }
+    }
+    ASSERT_GE(pivots.size(), 3u);
+    for (int frame = 0; frame < 120; ++frame) {
+        a.f.Frames(1);
+        for (Pivot& p : pivots)
+            if (std::abs(glm::dot(p.node->localRotation(), p.rest)) < 0.99999f) p.turned = true;
+    }
+    for (const Pivot& p : pivots) EXPECT_TRUE(p.turned) << p.name;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "powerups/pu_damage_wisp_health_collider.h"
 #include "scene_fixture.h"
 #include "vfx/global_vfx_manager.h"
+#include "world_builders.h"
 
 namespace gf {
 
@@ -86,9 +87,8 @@ public:
         data.damageRadius = 1.0f;
         data.agentStoppingDistance = 2.0f;
         data.playerDetectionRadius = 12.0f;
-        hero = f.Spawn("Hero");
-        heroBrain = hero->AddComponent<PlayerBrain>();
-        heroBrain->currentHealth = kHeroHealth;
+        heroBrain = SpawnBareHero(f, Vec3(0.0f), kHeroHealth);
+        hero = heroBrain->node();
         vfx = f.Spawn("Effects")->AddComponent<GlobalVfxManager>();
         vfx->stunHitVfx = Effect("StunHit");
         vfx->singleFlyingEnemyHitVfx = Effect("SingleHit");
@@ -96,7 +96,7 @@ public:
         vfx->warlockBatHitVfx = Effect("BatHit");
     }
 
-    int Layer(const char* name) { return f.engine().layers().NameToLayer(name); }
+    int Layer(const char* name) { return LayerOf(f, name); }
 
     /// A solid capsule 1.8 tall on the "Player" layer, on a node carrying the hero's
     /// animation driver: the collider the enemies' shots and blows meet.
@@ -174,8 +174,7 @@ public:
     /// first).
     ArenaMini MakeMini(Vec3 at, Vec3 facing = Vec3(0, 0, 1), bool walking = false) {
         Node* root = EnemyRoot("Mini", at);
-        auto* brain = root->AddComponent<MiniEnemyBrain>();
-        brain->enemyData = &data;
+        auto* brain = AddEnemyBrain<MiniEnemyBrain>(root, data);
         brain->attackType = EnemyAttackType::MiniSimple;
         if (walking) {
             root->AddComponent<NavMeshAgent>()->acceleration = 40.0f;
@@ -199,8 +198,7 @@ public:
 
     ArenaTank MakeTank(Vec3 at, EnemyAttackType type, Vec3 facing = Vec3(0, 0, 1)) {
         Node* root = EnemyRoot("Tank", at);
-        auto* brain = root->AddComponent<TankEnemyBrain>();
-        brain->enemyData = &data;
+        auto* brain = AddEnemyBrain<TankEnemyBrain>(root, data);
         brain->attackType = type;
         auto* anim = root->AddComponent<Animator>();
         anim->controllerPath = "enemies/tank";
@@ -222,8 +220,7 @@ public:
 
     ArenaFlyer MakeFlyer(Vec3 at, EnemyAttackType type, Vec3 facing = Vec3(0, 0, 1)) {
         Node* root = EnemyRoot("Flyer", at);
-        auto* brain = root->AddComponent<FlyingEnemyBrain>();
-        brain->enemyData = &data;
+        auto* brain = AddEnemyBrain<FlyingEnemyBrain>(root, data);
         brain->attackType = type;
         Node* model = f.Spawn("Model", root);
         model->SetLocalPosition(Vec3(0, 1.5f, 0));
@@ -284,13 +281,7 @@ private:
 
     /// Built asleep, as content builds a template: every field is set before the first hook.
     Node* EnemyRoot(const char* name, Vec3 at) {
-        Node* root = f.Spawn(name);
-        root->SetActive(false);
-        root->layer = Layer("Enemy");
-        root->SetPosition(at);
-        auto* rb = root->AddComponent<Rigidbody>();
-        rb->isKinematic = true;
-        rb->useGravity = false;
+        Node* root = SpawnSleepingEnemy(f, name, at, true, false);
         auto* capsule = root->AddComponent<CapsuleCollider>();
         capsule->center = Vec3(0, 0.9f, 0);
         capsule->radius = 0.45f;

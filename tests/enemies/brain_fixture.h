@@ -25,6 +25,7 @@
 #include "progression/xp_progress.h"
 #include "scene_fixture.h"
 #include "vfx/global_vfx_manager.h"
+#include "world_builders.h"
 
 namespace gf::test {
 
@@ -48,10 +49,9 @@ struct BrainFixture {
         data.damagePower = 7.0f;
         material.color = Color(0.9f, 0.9f, 0.8f, 1.0f);
         // A level opens frozen; these stories play inside a running round.
-        events = f.Spawn("Events")->AddComponent<GameEvents>();
+        events = SpawnRound(f);
         f.time().timeScale = 1.0f;
-        hero = f.Spawn("Hero")->AddComponent<PlayerBrain>();
-        hero->currentHealth = 100.0f;
+        hero = SpawnBareHero(f);
         manager = f.Spawn("Ai")->AddComponent<Ai_Manager>();
         xp = f.Spawn("Xp")->AddComponent<XpProgress>();
         Node* audio = f.Spawn("Sounds");
@@ -72,12 +72,7 @@ struct BrainFixture {
     /// An enemy with brain type T at `pos`; its first-enabled set-up runs on the next frame.
     template <class T>
     T* Enemy(Vec3 pos, std::string name = "Enemy") {
-        Node* n = f.Spawn(std::move(name));
-        n->SetActive(false);
-        n->layer = f.engine().layers().NameToLayer("Enemy");
-        n->SetPosition(pos);
-        auto* body = n->AddComponent<Rigidbody>();
-        body->isKinematic = true;
+        Node* n = SpawnSleepingEnemy(f, std::move(name), pos);
         n->AddComponent<SphereCollider>()->radius = 0.5f;
         auto* renderer = n->AddComponent<MeshRenderer>();
         renderer->material = &material;
@@ -89,8 +84,7 @@ struct BrainFixture {
         auto* visuals = n->AddComponent<EnemyHealthVisuals>();
         visuals->enemyRenderer = renderer;
         visuals->healthBarImg = fill;
-        auto* brain = n->AddComponent<T>();
-        brain->enemyData = &data;
+        T* brain = AddEnemyBrain<T>(n, data);
         n->SetActive(true);
         return brain;
     }

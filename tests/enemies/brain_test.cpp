@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "brain_fixture.h"
@@ -37,11 +38,18 @@ TEST_F(EnemyBrain, StartsFromItsDataAndMarksEveryCollider) {
 }
 
 TEST_F(EnemyBrain, StartingYawIsAWholeNumberOfDegrees) {
-    for (int i = 0; i < 8; ++i) {
+    // A wave of twelve: each turned about the vertical only, by whole degrees, and the wave
+    // does not start out facing one way (an enemy never turned would face 0).
+    std::set<int> headings;
+    for (int i = 0; i < 12; ++i) {
         EnemyBrainBase* e = w.Enemy<MiniEnemyBrain>(Vec3(3.0f * i, 0, 30));
-        const float yaw = ToEulerDegrees(e->node()->rotation()).y;
-        EXPECT_NEAR(yaw, std::round(yaw), 1e-3f) << i;
+        const Vec3 euler = ToEulerDegrees(e->node()->rotation());
+        EXPECT_NEAR(euler.y, std::round(euler.y), 1e-3f) << i;
+        EXPECT_NEAR(euler.x, 0.0f, 1e-3f) << i;
+        EXPECT_NEAR(euler.z, 0.0f, 1e-3f) << i;
+        headings.insert((static_cast<int>(std::lround(euler.y)) % 360 + 360) % 360);
     }
+    EXPECT_GE(headings.size(), 10u) << "the starting headings are drawn, not shared";
 }
 
 TEST_F(EnemyBrain, AFatalHitRunsTheRemovalStepsOnceAndEndsInactive) {

@@ -22,6 +22,7 @@
 #include "platform/tween/easing.h"
 #include "player/player_brain.h"
 #include "scene_fixture.h"
+#include "world_builders.h"
 
 namespace gf::test {
 namespace {
@@ -50,9 +51,7 @@ protected:
         ground->AddComponent<BoxCollider>()->size = Vec3(60, 1, 60);
         NavigationOf(f.engine()).Rebuild();
         ASSERT_TRUE(NavigationOf(f.engine()).hasMesh());
-        heroNode = f.Spawn("Hero");
-        heroNode->SetPosition(Vec3(0, 0, 10));
-        heroNode->AddComponent<PlayerBrain>();
+        heroNode = SpawnBareHero(f, Vec3(0, 0, 10))->node();
         data.agentMoveSpeed = kSpeed;
         data.health = 100.0f;
     }
@@ -62,12 +61,8 @@ protected:
     template <class Movement>
     Enemy Spawn(Vec3 at, bool body = true) {
         Enemy e;
-        e.node = f.Spawn("Enemy" + std::to_string(++spawned));
-        e.node->SetActive(false);
-        e.node->layer = f.engine().layers().NameToLayer("Enemy");
-        e.node->SetPosition(at);
-        e.brain = e.node->AddComponent<EnemyBrainBase>();
-        e.brain->enemyData = &data;
+        e.node = SpawnSleepingEnemy(f, "Enemy" + std::to_string(++spawned), at, false);
+        e.brain = AddEnemyBrain<EnemyBrainBase>(e.node, data);
         e.agent = e.node->AddComponent<NavMeshAgent>();
         e.agent->acceleration = 40.0f;
         e.col = e.node->AddComponent<CapsuleCollider>();
@@ -114,7 +109,7 @@ TEST_F(EnemyMovement, ContentAuthorsTheMarkersTheGrabPointAndTheEasingByName) {
     m.eagleGrabPoint.reset();
     ReadContext ctx("templates/enemies/mini.json");
     ctx.requestNode = [&](const std::string& path, const std::string&,
-                          std::function<std::string(Node*)> assign) {
+                          const std::function<std::string(Node*)>& assign) {
         Node* n = e.node->FindRelative(path);
         const std::string error = n ? assign(n) : "no node " + path;
         if (!error.empty()) ctx.Error(error);
@@ -171,12 +166,14 @@ TEST_F(EnemyMovement, TheChaseStartsOnlyOnMoveAndFollowsTheHeroEveryFrame) {
     EXPECT_LT(Ground(e.node->position(), Vec3(8, 0, 10)), 0.5f);
 }
 
+// What an enemy chasing the hero does next, once a state has taken over.
+enum class Then { Stays, DriftsOn, Chases };
+
 struct HookCase {
     const char* name;
     bool flying;
     EnemyState state;
-    bool stepOn, agentOn;
-    float agentSpeed;
+    Then then;
 };
 void PrintTo(const HookCase& c, std::ostream* os) {
     *os << c.name;
@@ -184,33 +181,50 @@ void PrintTo(const HookCase& c, std::ostream* os) {
 
 class Hooks : public EnemyMovement, public ::testing::WithParamInterface<HookCase> {};
 
-// Every state reached from a chase: what it leaves switched on, and at what speed.
+// Every state reached from a chase, told by where the enemy goes: the hero it chased towards
+// (0, 0, 10) runs off behind it, so an enemy still chasing turns back, one drifting on to its
+// last destination keeps going, and one that stopped stays.
 TEST_P(Hooks, EachStateSetsTheChaseTheAgentAndItsSpeed) {
     const HookCase& c = GetParam();
     Enemy e =
         c.flying ? Spawn<EnemyFlyingMovement>(Vec3(0)) : Spawn<EnemyGroundedMovement>(Vec3(0));
     e.brain->ChangeState(EnemyState::Move);
-    f.Frames(2);
+    f.Simulate(0.5f);
+    const Vec3 from = e.node->position();
+    ASSERT_GT(from.z, 0.5f) << "the chase has started";
     e.brain->ChangeState(c.state);
-    EXPECT_EQ(e.movement->enabled(), c.stepOn);
-    EXPECT_EQ(e.agent->enabled(), c.agentOn);
-    EXPECT_FLOAT_EQ(e.agent->speed, c.agentSpeed);
+    const Vec3 lastDestination(0, 0, 10), fled(0, 0, -10);
+    heroNode->SetPosition(fled);
+    f.Simulate(1.5f);
+    const Vec3 at = e.node->position();
+    switch (c.then) {
+        case Then::Stays:
+            EXPECT_LT(Ground(at, from), 0.2f);
+            break;
+        case Then::DriftsOn:
+            EXPECT_GT(at.z, from.z + 2.0f);
+            EXPECT_LT(Ground(at, lastDestination), Ground(from, lastDestination));
+            break;
+        case Then::Chases:
+            EXPECT_LT(at.z, from.z - 2.0f);
+            EXPECT_LT(Ground(at, fled), Ground(from, fled));
+            break;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EnemyMovement, Hooks,
-    ::testing::Values(
-        HookCase{"GroundedIdle", false, EnemyState::Idle, false, false, 0.0f},
-        HookCase{"GroundedAttack", false, EnemyState::Attack, false, true, 0.0f},
-        HookCase{"GroundedTripeAttack", false, EnemyState::TripeAttack, false, true, 0.0f},
-        HookCase{"GroundedDead", false, EnemyState::Dead, false, true, 0.0f},
-        HookCase{"GroundedSpecial", false, EnemyState::Special, true, false, 0.0f},
-        HookCase{"FlyingIdle", true, EnemyState::Idle, false, true, kSpeed},
-        HookCase{"FlyingAttack", true, EnemyState::Attack, false, false, 0.0f},
-        HookCase{"FlyingTripeAttack", true, EnemyState::TripeAttack, false, false, 0.0f},
-        HookCase{"FlyingDead", true, EnemyState::Dead, false, true, kSpeed},
-        HookCase{"FlyingDodge", true, EnemyState::Dodge, true, true, kSpeed},
-        HookCase{"FlyingSpecial", true, EnemyState::Special, true, false, 0.0f}),
+    ::testing::Values(HookCase{"GroundedIdle", false, EnemyState::Idle, Then::Stays},
+                      HookCase{"GroundedAttack", false, EnemyState::Attack, Then::Stays},
+                      HookCase{"GroundedTripeAttack", false, EnemyState::TripeAttack, Then::Stays},
+                      HookCase{"GroundedDead", false, EnemyState::Dead, Then::Stays},
+                      HookCase{"GroundedSpecial", false, EnemyState::Special, Then::Stays},
+                      HookCase{"FlyingIdle", true, EnemyState::Idle, Then::DriftsOn},
+                      HookCase{"FlyingAttack", true, EnemyState::Attack, Then::Stays},
+                      HookCase{"FlyingTripeAttack", true, EnemyState::TripeAttack, Then::Stays},
+                      HookCase{"FlyingDead", true, EnemyState::Dead, Then::DriftsOn},
+                      HookCase{"FlyingDodge", true, EnemyState::Dodge, Then::Chases},
+                      HookCase{"FlyingSpecial", true, EnemyState::Special, Then::Stays}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyMovement, AFlyingEnemyTurnedIdleDriftsOnToItsLastDestination) {

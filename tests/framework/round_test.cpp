@@ -159,5 +159,26 @@ TEST(LaunchTest, FirstLaunchWritesTheFirstPlayDefaultsAndALaterOneChangesNothing
     fs::remove_all(dir);
 }
 
+TEST(LaunchTest, AFirstLaunchCutShortEarlierIsCompletedAndThePlayersChoicesStay) {
+    // What a kill in the middle of an older build's first launch left behind.
+    const std::vector<std::pair<const char*, int>> left[] = {
+        {{"FirstPlay", 1}},
+        {{"FirstPlay", 1}, {"SoundState", 0}},
+        {{"FirstPlay", 1}, {"SoundState", 1}, {"ShopPurchased0", 1}, {"CurrentEquipped", 4}}};
+    for (const auto& keys : left) {
+        test::GameFixture game;
+        for (auto [key, value] : keys) game.engine().prefs().SetInt(key, value);
+        game.Launch();
+        EXPECT_EQ(game.Pref("ShopPurchased0"), 1) << keys.size();
+        EXPECT_TRUE(game.engine().prefs().HasKey("CurrentEquipped")) << keys.size();
+        EXPECT_TRUE(game.engine().prefs().HasKey("SoundState")) << keys.size();
+        for (auto [key, value] : keys) EXPECT_EQ(game.Pref(key), value) << key;
+    }
+    test::GameFixture cut;
+    cut.engine().prefs().SetInt("FirstPlay", 1);
+    cut.Launch();
+    EXPECT_EQ(cut.Pref("SoundState"), 1);  // the default the first launch meant
+}
+
 }  // namespace
 }  // namespace gf

@@ -58,6 +58,22 @@ TEST_F(ContentTest, TemplatesOverridesAndReferencesComeOutAsAuthored) {
     EXPECT_EQ(f.engine().activeSceneIndex(), 0);
 }
 
+TEST(ContentReversedRoots, TopLevelNodesBuildLastToFirstAndReferencesResolveAsAuthored) {
+    EngineSettings settings = FixtureSettings();
+    settings.reverseSceneRoots = true;
+    test::SceneFixture f(settings);
+    ASSERT_TRUE(f.engine().LoadSceneNow("good"));
+    std::vector<std::string> roots;
+    for (Node* n : f.scene().roots()) roots.push_back(n->name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"Level", "Base"}));
+    // Children keep their order; only the top level turns round.
+    Node* level = f.scene().FindPath("Level");
+    EXPECT_EQ(level->child(0)->name(), "Robot A");
+    auto* base = f.scene().FindPath("Base")->GetComponent<ProbeComponent>();
+    EXPECT_EQ(base->partner.get(),
+              f.scene().FindPath("Level/Robot A")->GetComponent<ProbeComponent>());
+}
+
 TEST_F(ContentTest, ABadFileIsRefusedWholeWithOneLineNamingFileAndPath) {
     struct Case {
         const char* scene;

@@ -85,6 +85,66 @@ TEST_F(PrefsTest, ADamagedStoreIsMovedAsideAndAFreshOneStarts) {
     EXPECT_EQ(again.GetInt("level"), 2);
 }
 
+// What a second connection, as the sqlite3 tool would be, finds in the file.
+std::string InTheFile(const fs::path& dir, const char* key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((dir / "save.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &q, nullptr);
+    sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+    const std::string value =
+        sqlite3_step(q) == SQLITE_ROW ? std::to_string(sqlite3_column_int64(q, 0)) : "none";
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(PrefsTest, ABatchReachesTheFileWholeWhenItsOutermostScopeEnds) {
+    Prefs p;
+    p.Open(dir.string());
+    {
+        Prefs::Batch outer(p);
+        p.SetInt("loop", 1);
+        {
+            Prefs::Batch inner(p);
+            p.SetInt("level", 0);
+        }
+        EXPECT_EQ(p.GetInt("loop"), 1);  // the game sees its writes at once
+        EXPECT_EQ(InTheFile(dir, "loop"), "none");
+        EXPECT_EQ(InTheFile(dir, "level"), "none");
+    }
+    EXPECT_EQ(InTheFile(dir, "loop"), "1");
+    EXPECT_EQ(InTheFile(dir, "level"), "0");
+    p.SetInt("level", 1);  // outside a batch: a write of its own again
+    EXPECT_EQ(InTheFile(dir, "level"), "1");
+}
+
+TEST_F(PrefsTest, ADamagedStoreIsReportedWithWhatTheCheckFound) {
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open((dir / "save.db").c_str(), &db);
+        sqlite3_exec(db,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                     "INSERT INTO prefs VALUES('level',3),('Ingot',250),('loop',1);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    // The key index (the third page) loses a letter: the file opens, the check fails.
+    std::fstream file(dir / "save.db", std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    const size_t at = bytes.find("level", 2 * 4096);
+    ASSERT_NE(at, std::string::npos);
+    file.seekp(static_cast<std::streamoff>(at));
+    file.put('x');
+    file.close();
+    Prefs p;
+    p.Open(dir.string());
+    ASSERT_FALSE(log::RecentErrors().empty());
+    const std::string line = log::RecentErrors().back();
+    EXPECT_NE(line.find("is damaged (integrity check: row 1 missing from index"), std::string::npos)
+        << line;
+}
+
 TEST_F(PrefsTest, AStoreThatCannotBeWrittenSaysSoOnceAndPlayGoesOn) {
     // A "directory" that is a plain file: no one, root included, can make a store inside it.
     { std::ofstream(dir / "not-a-dir") << "x"; }

@@ -1,11 +1,56 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/collider_kinds.h"
+#include "platform/reflect/type_builder.h"
 #include "platform/scene/scene.h"
 #include "probe_component.h"
 #include "scene_fixture.h"
 
 namespace gf {
+
+// Components that declare where their steps run; each notes them in the probe journal.
+class WorldBuilderProbe final : public Component {
+    GF_TYPE(WorldBuilderProbe)
+
+public:
+    static void Describe(TypeBuilder<WorldBuilderProbe>& t) { t.Setup(SetupOrder::Build); }
+    /// Switched on by the first-enabled step, as a character setup switches on the worn model.
+    Handle<Node> dormant;
+    void OnFirstEnabled() override {
+        ProbeComponent::Journal().push_back("build:first");
+        if (Node* n = dormant.get()) n->SetActive(true);
+    }
+};
+GF_REGISTER(WorldBuilderProbe)
+
+class RoundStarterProbe final : public Component {
+    GF_TYPE(RoundStarterProbe)
+
+public:
+    static void Describe(TypeBuilder<RoundStarterProbe>& t) { t.Setup(SetupOrder::Start); }
+    void OnFirstEnabled() override { ProbeComponent::Journal().push_back("start:first"); }
+};
+GF_REGISTER(RoundStarterProbe)
+
+class InputStepProbe final : public Component {
+    GF_TYPE(InputStepProbe)
+
+public:
+    static void Describe(TypeBuilder<InputStepProbe>& t) { t.Steps(StepOrder::Input); }
+    void OnFrame() override { ProbeComponent::Journal().push_back("input:frame"); }
+};
+GF_REGISTER(InputStepProbe)
+
+class FollowStepProbe final : public Component {
+    GF_TYPE(FollowStepProbe)
+
+public:
+    static void Describe(TypeBuilder<FollowStepProbe>& t) { t.Steps(StepOrder::Follow); }
+    void OnFrame() override { ProbeComponent::Journal().push_back("follow:frame"); }
+    void OnLateFrame() override { ProbeComponent::Journal().push_back("follow:late"); }
+};
+GF_REGISTER(FollowStepProbe)
+
 namespace {
 
 using Journal = std::vector<std::string>;
@@ -94,6 +139,43 @@ TEST_F(LifecycleTest, ComponentsAddedDuringAFrameStartOnTheNext) {
     EXPECT_EQ(a->frames, 2);
 }
 
+TEST_F(LifecycleTest, SetupBandsRunInTheirOrderWhateverTheOrderOfTheNodes) {
+    // Spawned against the wanted order: the starter first, the builder last.
+    f.Spawn("Starter")->AddComponent<RoundStarterProbe>();
+    f.Spawn("Listener")->AddComponent<ProbeComponent>()->label = "listener";
+    Node* model = f.Spawn("Model");
+    model->SetActive(false);
+    model->AddComponent<ProbeComponent>()->label = "model";
+    f.Spawn("Setup")->AddComponent<WorldBuilderProbe>()->dormant = model;
+    journal().clear();
+    f.Frames(1);
+    // The model the builder switched on still sets up before the starter.
+    EXPECT_EQ(journal(), (Journal{"build:first", "model:created", "model:enabled", "listener:first",
+                                  "model:first", "start:first"}));
+}
+
+TEST_F(LifecycleTest, StepBandsRunInTheirOrderWithinEachPhase) {
+    f.Spawn("Follow")->AddComponent<FollowStepProbe>();
+    auto* plain = f.Spawn("Plain")->AddComponent<ProbeComponent>();
+    plain->journalFrames = true;
+    Node* input = f.Spawn("Input");
+    input->AddComponent<InputStepProbe>();
+    f.Frames(1);
+    journal().clear();
+    f.Frames(1);
+    EXPECT_EQ(journal(),
+              (Journal{"input:frame", "probe:frame", "follow:frame", "probe:late", "follow:late"}));
+    // Leaving and joining again keeps the band.
+    input->SetActive(false);
+    input->SetActive(true);
+    plain->node()->SetActive(false);
+    plain->node()->SetActive(true);
+    journal().clear();
+    f.Frames(1);
+    EXPECT_EQ(journal(),
+              (Journal{"input:frame", "probe:frame", "follow:frame", "probe:late", "follow:late"}));
+}
+
 TEST_F(LifecycleTest, SurvivorsOutliveASceneLoadAndTheRestGo) {
     Node* keep = f.Spawn("Keep");
     Node* child = f.Spawn("Inner", keep);
@@ -166,11 +248,35 @@ TEST(NodeTest, LookAtPointsForwardAndIgnoresAZeroDirection) {
 }
 
 TEST(MathTest, EulerDegreesRoundTrip) {
-    for (Vec3 e : {Vec3(0, 0, 0), Vec3(30, 45, 10), Vec3(-20, 170, -5), Vec3(0, -90, 0)}) {
-        const Vec3 back = ToEulerDegrees(EulerDegrees(e));
-        const Quat a = EulerDegrees(e), b = EulerDegrees(back);
-        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+    // Known turns: yaw turns forward (+z) towards +x, pitch turns it down, roll turns +x up,
+    // and a combined rotation pitches first, then yaws.
+    struct Turn {
+        Vec3 euler, from, to;
+    };
+    for (const Turn& t :
+         {Turn{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}}, Turn{{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+          Turn{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+          Turn{{30, 90, 0}, {0, 0, 1}, {0.8660254f, -0.5f, 0}},
+          Turn{{0, 180, 0}, {1, 0, 0}, {-1, 0, 0}}}) {
+        const Vec3 got = EulerDegrees(t.euler) * t.from;
+        EXPECT_NEAR(glm::length(got - t.to), 0.0f, 1e-5f)
+            << t.euler.x << "," << t.euler.y << "," << t.euler.z;
     }
+    // Away from a straight-up or straight-down pitch the angles come back as they went in.
+    for (Vec3 e : {Vec3(0, 0, 0), Vec3(30, 45, 10), Vec3(-20, 170, -5), Vec3(0, -90, 0),
+                   Vec3(60, -135, 45)}) {
+        const Vec3 back = ToEulerDegrees(EulerDegrees(e));
+        EXPECT_NEAR(glm::length(back - e), 0.0f, 1e-3f) << e.x << "," << e.y << "," << e.z;
+    }
+    // And read back from rotations built another way.
+    const Quat yaw40 = glm::angleAxis(glm::radians(40.0f), Vec3(0, 1, 0));
+    const Quat pitch30 = glm::angleAxis(glm::radians(30.0f), Vec3(1, 0, 0));
+    EXPECT_NEAR(glm::length(ToEulerDegrees(yaw40) - Vec3(0, 40, 0)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(ToEulerDegrees(yaw40 * pitch30) - Vec3(30, 40, 0)), 0.0f, 1e-3f);
+    // Straight down keeps the pitch and folds the yaw into one angle.
+    const Quat down = EulerDegrees(Vec3(90, 25, 0));
+    EXPECT_NEAR(std::abs(glm::dot(EulerDegrees(ToEulerDegrees(down)), down)), 1.0f, 1e-5f);
+    EXPECT_NEAR(ToEulerDegrees(down).x, 90.0f, 1e-2f);
 }
 
 }  // namespace

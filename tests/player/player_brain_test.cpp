@@ -5,6 +5,7 @@
 #include "hero_fixture.h"
 #include "platform/physics/collider_kinds.h"
 #include "weapons/target_dummy.h"
+#include "world_builders.h"
 
 namespace gf {
 namespace {
@@ -36,14 +37,22 @@ TEST_F(Brain, DamageEqualToTheHealthKillsAndTheRoundEndsOnce) {
     events->OnPlayerLost.AddListener([&] { ++lost; });
     hero.brain->TakeDamage(100.0f, Vec3(1, 0, 0));
     EXPECT_TRUE(hero.brain->isDead);
+    EXPECT_FLOAT_EQ(hero.brain->currentHealth, 0.0f);
     hero.brain->TakeDamage(20.0f, Vec3(1, 0, 0));
-    EXPECT_FLOAT_EQ(hero.brain->currentHealth, -20.0f);
+    EXPECT_FLOAT_EQ(hero.brain->currentHealth, 0.0f);
+    EXPECT_EQ(lost, 1);
+    // The round reopened without the hero revived: the body takes no damage and stays dead.
+    events->PlayerRevived();
+    for (int hit = 0; hit < 3; ++hit) hero.brain->TakeDamage(150.0f, Vec3(1, 0, 0));
+    EXPECT_FLOAT_EQ(hero.brain->currentHealth, 0.0f);
+    EXPECT_TRUE(hero.brain->isDead);
     EXPECT_EQ(lost, 1);
     hero.brain->Revive();
     EXPECT_FALSE(hero.brain->isDead);
     EXPECT_FLOAT_EQ(hero.brain->currentHealth, 100.0f);
-    hero.brain->TakeDamage(100.0f, Vec3(1, 0, 0));
-    EXPECT_EQ(lost, 2);  // a revived round can be lost again
+    hero.brain->TakeDamage(130.0f, Vec3(1, 0, 0));
+    EXPECT_FLOAT_EQ(hero.brain->currentHealth, 0.0f);  // overkill stops at zero
+    EXPECT_EQ(lost, 2);                                // a revived round can be lost again
 }
 
 TEST_F(Brain, HalfHealthIsNotBelowHalf) {
@@ -98,11 +107,7 @@ TEST_F(Brain, MoveSpeedIsFasterWithNoEnemyNearAndAfterASlam) {
     const float base = hero.data().GetDefaultMoveSpeed();
     hero.f.Frames(1);
     EXPECT_FLOAT_EQ(hero.brain->GetMoveSpeed(), 1.3f * base);
-    Node* dummy = hero.f.Spawn("Dummy");
-    dummy->layer = hero.f.engine().layers().NameToLayer("Enemy");
-    dummy->SetPosition(Vec3(3, 0, 0));
-    dummy->AddComponent<SphereCollider>();
-    dummy->AddComponent<TargetDummy>();
+    test::SpawnDummy(hero.f, Vec3(3, 0, 0), 0.5f, false);
     hero.f.Frames(1);
     EXPECT_TRUE(finder->EnemiesAreNearby(false));
     EXPECT_FLOAT_EQ(hero.brain->GetMoveSpeed(), base);

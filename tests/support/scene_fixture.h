@@ -17,7 +17,7 @@ namespace gf::test {
 class SceneFixture {
 public:
     /// Fixed 1/60 s frames, in-memory save store, the real content folder.
-    explicit SceneFixture(EngineSettings settings = Defaults())
+    explicit SceneFixture(const EngineSettings& settings = Defaults())
         : engine_(std::make_unique<Engine>(settings)) {
         engine_->Boot();
     }

@@ -8,7 +8,9 @@
 
 #include "audio/mixer_controller.h"
 #include "audio/sound_manager.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_impulse.h"
 #include "platform/content/content_loader.h"
@@ -100,9 +102,19 @@ TEST(EffectsTemplate, TheSoundsHoldEveryNameAndPlayThroughTheEffectsBus) {
     }
     ASSERT_TRUE(sounds->playerShootSound);
     EXPECT_EQ(sounds->playerShootSound->clip, "Shot");
-    // Shots are the most frequent sound: they must not drown the rest.
-    for (const Sounds& s : sounds->soundsArray)
-        EXPECT_LT(sounds->playerShootSound->volume, s.Volume);
+    // Shots are the most frequent sound: they must not drown the rest. What is heard is the
+    // clip's own level times the volume.
+    auto* audio = t.f.engine().GetSystem<AudioSystem>();
+    auto peak = [&](const std::string& clip, float volume) {
+        const AudioClip* c = audio->Clip(clip);
+        EXPECT_NE(c, nullptr) << clip;
+        int most = 0;
+        if (c)
+            for (int16_t v : c->samples) most = std::max(most, std::abs(static_cast<int>(v)));
+        return most * volume;
+    };
+    const float shot = peak("Shot", sounds->playerShootSound->volume);
+    for (const Sounds& s : sounds->soundsArray) EXPECT_LT(shot, peak(s.Clip, s.Volume)) << s.name;
 }
 
 TEST(EffectsScene, TheShowcasePlaysEveryEffect) {

@@ -14,8 +14,10 @@
 #include "player/hero_fixture.h"
 #include "vfx/global_vfx_manager.h"
 #include "vfx/player_vfx_manager.h"
+#include "weapons/env_interactable_base.h"
 #include "weapons/hold_object_detector.h"
 #include "weapons/target_dummy.h"
+#include "world_builders.h"
 
 namespace gf {
 namespace {
@@ -44,7 +46,7 @@ struct Hero : ::testing::Test {
 
     void SetUp() override {
         test::SceneFixture& f = hero.f;
-        events = f.Spawn("Events")->AddComponent<GameEvents>();
+        events = test::SpawnRound(f);
         Node* effects = f.Spawn("Effects");
         effects->SetActive(false);
         vfx = effects->AddComponent<GlobalVfxManager>();
@@ -61,6 +63,12 @@ struct Hero : ::testing::Test {
         auto* shot = f.Spawn("Shot", audio)->AddComponent<AudioSource>();
         shot->clip = "Shot";
         sounds->playerShootSound = shot;
+        for (const char* name : {"Hit", "PlayerHit", "Pickup"}) {
+            Sounds entry;
+            entry.name = name;
+            entry.Clip = name == std::string("Pickup") ? "Pickup" : "Hit";
+            sounds->soundsArray.push_back(entry);
+        }
         audio->SetActive(true);
 
         // The hero's own effects are authored beside him, off, and moved onto the worn model.
@@ -85,6 +93,13 @@ struct Hero : ::testing::Test {
         hero.Start();
         f.Frames(1);
         events->StartRound();
+    }
+
+    /// Voices sounding now of the named effect's source.
+    size_t Sounding(std::string_view name) {
+        Sounds* entry = sounds->Find(name);
+        AudioSource* src = entry ? entry->Source.get() : nullptr;
+        return src ? hero.f.engine().GetSystem<AudioSystem>()->voiceCount(*src) : 0;
     }
 };
 
@@ -132,7 +147,10 @@ TEST_F(Hero, TheBrainSwitchesTheBoosterStunAndSlamEffects) {
 
 TEST_F(Hero, AHitShowsBloodAboveTheHeroSprayingAwayFromTheAttacker) {
     const Vec3 at = hero.brain->GetPlayerPosition();
+    EXPECT_EQ(Sounding("PlayerHit"), 0u);
     hero.brain->TakeDamage(5.0f, Vec3(0, 0, -1));
+    EXPECT_EQ(Sounding("PlayerHit"), 1u) << "the hero's hurt is heard";
+    EXPECT_EQ(Sounding("Hit"), 0u) << "not the enemies' hit";
     ParticleSystem* blood = vfx->playerBloodDropVfx.get();
     EXPECT_TRUE(blood->isPlaying());
     EXPECT_NEAR(glm::length(blood->node()->position() - (at + Vec3(0, 1, 0))), 0.0f, 1e-4f);
@@ -140,12 +158,7 @@ TEST_F(Hero, AHitShowsBloodAboveTheHeroSprayingAwayFromTheAttacker) {
 }
 
 TEST_F(Hero, EachShotSoundsAndEachBulletHitShowsTheWornCharactersLook) {
-    Node* n = hero.f.Spawn("Dummy");
-    n->layer = hero.f.engine().layers().NameToLayer("Enemy");
-    n->SetPosition(Vec3(0, 1, 6));
-    n->AddComponent<SphereCollider>()->radius = 0.6f;
-    auto* dummy = n->AddComponent<TargetDummy>();
-    n->AddComponent<EnemyDamageCollider>();
+    TargetDummy* dummy = test::SpawnDummy(hero.f, Vec3(0, 1, 6), 0.6f);
     auto* audio = hero.f.engine().GetSystem<AudioSystem>();
     Gun* right = hero.guns->currentRightGun.get();
     size_t voices = audio->voiceCount();
@@ -160,6 +173,7 @@ TEST_F(Hero, EachShotSoundsAndEachBulletHitShowsTheWornCharactersLook) {
     }
     EXPECT_TRUE(soundedWithShot);
     ASSERT_GT(dummy->hits, 0);
+    EXPECT_EQ(Sounding("Hit"), 1u) << "the bullet's hit is heard";
     // The worn character is Pistol02 (id 1): the second look.
     ParticleSystem* look = vfx->bulletHitVfx02.get();
     EXPECT_TRUE(look->isPlaying());
@@ -171,12 +185,7 @@ TEST_F(Hero, EachShotSoundsAndEachBulletHitShowsTheWornCharactersLook) {
 }
 
 TEST_F(Hero, AMaceHitShowsAtThePointOfTheEnemyNearestTheMace) {
-    Node* n = hero.f.Spawn("Dummy");
-    n->layer = hero.f.engine().layers().NameToLayer("Enemy");
-    n->SetPosition(Vec3(3, 1, 3));
-    n->AddComponent<SphereCollider>()->radius = 0.5f;
-    n->AddComponent<TargetDummy>();
-    n->AddComponent<EnemyDamageCollider>();
+    test::SpawnDummy(hero.f, Vec3(3, 1, 3), 0.5f);
     hero.brain->AnimController->hittingWithMace = true;
     Node* mace = hero.f.Spawn("Mace");
     mace->SetPosition(Vec3(3, 1, 2));
@@ -188,7 +197,17 @@ TEST_F(Hero, AMaceHitShowsAtThePointOfTheEnemyNearestTheMace) {
     hero.f.Frames(3);
     ParticleSystem* hit = vfx->maceHitVfx.get();
     ASSERT_TRUE(hit->isPlaying());
+    EXPECT_EQ(Sounding("Hit"), 1u) << "the mace's hit is heard";
     EXPECT_NEAR(glm::length(hit->node()->position() - Vec3(3, 1, 2.5f)), 0.0f, 1e-3f);
+}
+
+TEST_F(Hero, TakingUpAnObjectIsHeard) {
+    Node* n = hero.f.Spawn("Crate");
+    n->AddComponent<Rigidbody>()->isKinematic = true;
+    n->AddComponent<BoxCollider>()->size = Vec3(0.5f);
+    auto* crate = n->AddComponent<EnvInteractableBase>();
+    hero.brain->EnterHoldingState(crate);
+    EXPECT_EQ(Sounding("Pickup"), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // brain on the "Enemy" layer.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "vfx/global_vfx_manager.h"
 #include "vfx/vfx_animated_collider.h"
 #include "weapons/target_dummy.h"
+#include "world_builders.h"
 
 namespace gf::test {
 
@@ -36,19 +38,18 @@ struct VfxFixture {
     EnemyData data;
 
     /// `build` may set more fields on the manager before it is created.
-    template <class F>
-    explicit VfxFixture(F&& build) {
+    explicit VfxFixture(const std::function<void(GlobalVfxManager&)>& build) {
         data.health = 100.0f;
         data.size = 1;
         data.playerDetectionRadius = 0.0f;
         data.agentStoppingDistance = 1.0f;
-        events = f.Spawn("Events")->AddComponent<GameEvents>();
+        events = SpawnRound(f);
         Node* cam = f.Spawn("Main Camera");
         cam->tag = "MainCamera";
         cam->SetPosition(Vec3(0, 10, -8));
         cam->SetRotation(EulerDegrees(Vec3(50, 0, 0)));
         camera = cam->AddComponent<Camera>();
-        hero = f.Spawn("Hero")->AddComponent<PlayerBrain>();
+        hero = SpawnBareHero(f, Vec3(0.0f), 0.0f);
         Node* effects = f.Spawn("Effects");
         effects->SetActive(false);  // authored off, so the manager is created with its content
         vfx = effects->AddComponent<GlobalVfxManager>();
@@ -111,11 +112,7 @@ struct VfxFixture {
 
     /// An enemy with a real brain at `pos` (its set-up runs on the next frame).
     MiniEnemyBrain* Enemy(Vec3 pos, int colliders = 1) {
-        Node* n = f.Spawn("Enemy");
-        n->SetActive(false);
-        n->layer = f.engine().layers().NameToLayer("Enemy");
-        n->SetPosition(pos);
-        n->AddComponent<Rigidbody>()->isKinematic = true;
+        Node* n = SpawnSleepingEnemy(f, "Enemy", pos);
         for (int i = 0; i < colliders; ++i) {
             Node* part = n;
             if (i > 0) {
@@ -125,23 +122,13 @@ struct VfxFixture {
             }
             part->AddComponent<SphereCollider>()->radius = 0.4f;
         }
-        auto* brain = n->AddComponent<MiniEnemyBrain>();
-        brain->enemyData = &data;
+        auto* brain = AddEnemyBrain<MiniEnemyBrain>(n, data);
         n->SetActive(true);
         return brain;
     }
 
     /// A practice target with no brain.
-    TargetDummy* Dummy(Vec3 pos) {
-        Node* n = f.Spawn("Dummy");
-        n->layer = f.engine().layers().NameToLayer("Enemy");
-        n->SetPosition(pos);
-        n->AddComponent<Rigidbody>()->isKinematic = true;
-        n->AddComponent<SphereCollider>()->radius = 0.4f;
-        auto* dummy = n->AddComponent<TargetDummy>();
-        n->AddComponent<EnemyDamageCollider>();
-        return dummy;
-    }
+    TargetDummy* Dummy(Vec3 pos) { return SpawnDummy(f, pos, 0.4f, true, true); }
 
     /// Starts the round: time runs, and five seconds later the shake is allowed.
     void StartRound() { events->StartRound(); }

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../player/hero_fixture.h"
-#include "enemies/enemy_damage_collider.h"
-#include "framework/game_events.h"
-#include "platform/physics/collider_kinds.h"
 #include "weapons/target_dummy.h"
+#include "world_builders.h"
 
 namespace gf {
 namespace {
@@ -17,17 +15,9 @@ struct Guns : ::testing::Test {
     IkGunHolder* rightArm = nullptr;
     float interval = 0.0f;
 
-    TargetDummy* Dummy(Vec3 at) {
-        Node* n = hero.f.Spawn("Dummy");
-        n->layer = hero.f.engine().layers().NameToLayer("Enemy");
-        n->SetPosition(at);
-        n->AddComponent<SphereCollider>()->radius = 0.6f;
-        auto* dummy = n->AddComponent<TargetDummy>();
-        n->AddComponent<EnemyDamageCollider>();
-        return dummy;
-    }
+    TargetDummy* Dummy(Vec3 at) { return test::SpawnDummy(hero.f, at, 0.6f); }
     void SetUp() override {
-        hero.f.Spawn("Events")->AddComponent<GameEvents>()->StartRound();
+        test::SpawnRound(hero.f)->StartRound();
         hero.Start();
         left = hero.guns->currentLeftGun.get();
         right = hero.guns->currentRightGun.get();

@@ -1,6 +1,7 @@
 #include "platform/animation/animator.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/animation/animation_system.h"
@@ -99,11 +100,13 @@ void Animator::SetController(const AnimController* controller) {
         for (const StateComponentDef& def : controller_->states[s].components) {
             std::unique_ptr<Reflected> made = def.type->create();
             auto* sc = dynamic_cast<StateComponent*>(made.get());
+            assert(sc && "the controller's reader accepts state component types only");
             ReadContext ctx(controller_->path);
             for (auto f = def.fields.begin(); f != def.fields.end(); ++f)
                 def.type->FindField(f.key())->read(*sc, *f, ctx);  // checked when the file was read
-            made.release();
-            stateComponents_.push_back({static_cast<int>(s), std::unique_ptr<StateComponent>(sc)});
+            std::unique_ptr<StateComponent> owned(sc);
+            (void)made.release();  // ownership moved to `owned`
+            stateComponents_.push_back({static_cast<int>(s), std::move(owned)});
         }
     EnterState(controller_->defaultState, 0.0);
 }

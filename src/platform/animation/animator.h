@@ -93,13 +93,16 @@ public:
     void OnDisabled() override;
 
 private:
-    // Operations for the test driver and the overlay (string arguments, no overloads).
+    // Operations for the test driver and the overlay (string arguments, no overloads). Taken
+    // by value: an operation's arguments are read into values of its parameter types.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
     bool OpPlay(std::string state) { return Play(state); }
     bool OpSetTrigger(std::string name) { return SetTrigger(AnimHash(name)); }
     bool OpSetBool(std::string name, bool v) { return SetBool(AnimHash(name), v); }
     bool OpSetInt(std::string name, int v) { return SetInt(AnimHash(name), v); }
     bool OpSetFloat(std::string name, float v) { return SetFloat(AnimHash(name), v); }
     bool OpSetController(std::string path) { return SetController(std::string_view(path)); }
+    // NOLINTEND(performance-unnecessary-value-param)
 
     struct Binding {
         std::string path;

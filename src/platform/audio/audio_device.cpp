@@ -43,6 +43,7 @@ private:
 
 class OpenAlDevice final : public AudioDevice {
 public:
+    static constexpr float kMaxGain = 10.0f;
     bool Open(std::string& error) {
         device_ = alcOpenDevice(nullptr);
         if (!device_) return error = "no sound device could be opened", false;
@@ -76,6 +77,8 @@ public:
         alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
         alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        // A mixer group may lift a source above unity (up to +20 dB); OpenAL would clamp at 1.
+        alSourcef(source, AL_MAX_GAIN, kMaxGain);
         alSourcef(source, AL_GAIN, gain);
         alSourcef(source, AL_PITCH, pitch > 0.01f ? pitch : 0.01f);
         alSourcePlay(source);

@@ -12,7 +12,7 @@
 
 namespace gf {
 
-AudioSystem::AudioSystem(Engine& engine) {
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
 #ifdef GF_SOUNDS_DIR
     folders_.push_back(GF_SOUNDS_DIR);
 #endif
@@ -57,15 +57,27 @@ const AudioClip* AudioSystem::Clip(const std::string& name) {
 uint64_t AudioSystem::Play(AudioSource& source, bool oneShot) {
     const AudioClip* clip = source.clip.empty() ? nullptr : Clip(source.clip);
     if (!clip) return 0;
+    const double now = engine_.time().unscaledTime;
+    // The same sound started again a few milliseconds later (a volley's hits) is heard as the
+    // same sound, only louder: it would stack toward clipping and tell the ear nothing more.
+    if (oneShot && std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) {
+            return v.oneShot && v.source.get() == &source && now - v.started < kRetriggerSeconds;
+        }))
+        return 0;
     const uint64_t id =
         device_->Start(*clip, source.EffectiveGain(), source.pitch, source.loop && !oneShot);
-    voices_.push_back({id, Handle<AudioSource>(&source), oneShot});
+    voices_.push_back({id, Handle<AudioSource>(&source), oneShot, now});
     return id;
 }
 
 void AudioSystem::Stop(uint64_t voice) {
     device_->StopVoice(voice);
     std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
+}
+
+size_t AudioSystem::voiceCount(const AudioSource& source) const {
+    return static_cast<size_t>(std::count_if(
+        voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source.get() == &source; }));
 }
 
 bool AudioSystem::Playing(uint64_t voice) const {

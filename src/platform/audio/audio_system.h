@@ -31,10 +31,16 @@ public:
     /// The clip of a sound name, loaded once; nullptr (logged once) when it cannot be read.
     const AudioClip* Clip(const std::string& name);
 
+    /// Seconds of real time within which a second one-shot of the same source is dropped.
+    static constexpr double kRetriggerSeconds = 0.04;
+    /// Starts a voice of `source`; a one-shot of a source that started one less than
+    /// kRetriggerSeconds ago is dropped (returns 0).
     uint64_t Play(AudioSource& source, bool oneShot);
     void Stop(uint64_t voice);
     bool Playing(uint64_t voice) const;
     size_t voiceCount() const { return voices_.size(); }
+    /// The voices of `source` sounding now, its own and its one-shots.
+    size_t voiceCount(const AudioSource& source) const;
 
     static AudioSystem* Current();
 
@@ -43,8 +49,11 @@ private:
         uint64_t id;
         Handle<AudioSource> source;
         bool oneShot;
+        /// Real time it started at.
+        double started;
     };
 
+    Engine& engine_;
     std::unique_ptr<AudioDevice> device_;
     std::vector<std::string> folders_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;

@@ -33,7 +33,10 @@ struct ContentLoader::Build {
     };
 
     Scene& scene;
+    /// The scene file's top-level nodes in the order they were built (and are awakened).
     std::vector<Node*> topNodes;
+    /// The same in the file's order, which references by name resolve in.
+    std::vector<Node*> fileOrder;
     std::deque<Node*> templateRoots;
     std::vector<PendingRef> refs;
     std::vector<std::string> errors;
@@ -85,11 +88,17 @@ bool ContentLoader::BuildSceneFile(Scene& scene, std::string_view sceneName, Bui
     scene.BeginBuild();
     {
         ReadContext::Scope nodes(ctx, "nodes");
-        for (size_t i = 0; i < j["nodes"].size(); ++i) {
+        const size_t count = j["nodes"].size();
+        build.fileOrder.assign(count, nullptr);
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = reverseRoots_ ? count - 1 - k : k;
             ReadContext::Scope s(ctx, i);
-            if (Node* n = BuildNode(j["nodes"][i], nullptr, ctx, build, nullptr))
+            if (Node* n = BuildNode(j["nodes"][i], nullptr, ctx, build, nullptr)) {
                 build.topNodes.push_back(n);
+                build.fileOrder[i] = n;
+            }
         }
+        std::erase(build.fileOrder, nullptr);
     }
     scene.EndBuild();
     build.Take(ctx);
@@ -345,7 +354,7 @@ void ContentLoader::ResolveReferences(Build& build) {
         if (ref.rootIndex < 0) {
             const size_t slash = ref.nodePath.find('/');
             const std::string first = ref.nodePath.substr(0, slash);
-            for (Node* top : build.topNodes) {
+            for (Node* top : build.fileOrder) {
                 if (top->name() != first) continue;
                 found = slash == std::string::npos
                             ? top

@@ -37,6 +37,10 @@ public:
     /// added and the errors are appended to `errors` (and logged).
     bool LoadScene(Scene& scene, std::string_view sceneName, std::vector<std::string>& errors);
 
+    /// Builds the top-level nodes of scene files last to first (a test of order independence:
+    /// references still resolve as the file reads, only the order of the roots changes).
+    void SetReverseRoots(bool reverse) { reverseRoots_ = reverse; }
+
     /// Clones a template into `scene` under `parent` and brings it to life; nullptr on failure.
     Node* Instantiate(Scene& scene, const Template& t, Node* parent,
                       std::vector<std::string>& errors);
@@ -65,6 +69,7 @@ private:
 
     Resources& resources_;
     const LayerTable& layers_;
+    bool reverseRoots_ = false;
 };
 
 }  // namespace gf

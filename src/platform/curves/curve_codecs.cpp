@@ -68,6 +68,7 @@ bool Codec<Curve>::Read(const Json& j, Curve& out, ReadContext& ctx) {
     std::stable_sort(keys.begin(), keys.end(),
                      [](auto& a, auto& b) { return a.first.time < b.first.time; });
     std::vector<CurveKey> plain;
+    plain.reserve(keys.size());
     for (auto& [k, given] : keys) plain.push_back(k);
     Curve smooth(plain);
     smooth.SmoothTangents();

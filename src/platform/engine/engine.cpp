@@ -78,6 +78,7 @@ Engine::Engine(EngineSettings settings)
     previous_ = g_current;
     g_current = this;
     time_.forcedFrameTime = settings_.fixedFrameTime;
+    content_.SetReverseRoots(settings_.reverseSceneRoots);
     if (!settings_.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(settings_.dataDir, ec);

@@ -30,6 +30,8 @@ struct EngineSettings {
     uint64_t seed = 1;
     std::optional<float> fixedFrameTime;
     bool headless = true;
+    /// Builds every scene file's top-level nodes last to first: nothing may depend on their order.
+    bool reverseSceneRoots = false;
 };
 
 enum class FramePhase {

@@ -1,10 +1,14 @@
 // The preference store: integer values under string keys, kept in SQLite.
 //
 // File "save.db" in the data directory, table prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL),
-// WAL journal, full sync: every write is committed before SetInt returns. A store that is not a
-// database or fails its integrity check is moved aside to "save.db.damaged-<time>" and a fresh
-// one is made. A store that cannot be written keeps its values in memory for the session and
-// says so once in the log.
+// WAL journal, full sync: every write is committed before SetInt returns, and the writes made while
+// a Batch lives are committed together when it ends, so a kill leaves all of them or none.
+//
+// A store that is not a database, fails its integrity check or holds a table it cannot use is
+// moved aside to "save.db.damaged-<time>" and a fresh one is made. A store that cannot be
+// written (a read-only file or folder, a full disk) keeps what it could read, plays on from memory
+// for the session and says so once in the log; so does a store that cannot be had at all.
+// Values are 32-bit: a stored value of another type or outside that range reads as not saved.
 #pragma once
 
 #include <map>
@@ -23,6 +27,19 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
+    /// Writes that belong together (the first launch's defaults, a loop and its level): they
+    /// reach the file in one transaction when the outermost batch ends. Batches nest.
+    class Batch {
+    public:
+        explicit Batch(Prefs& prefs) : prefs_(prefs) { prefs_.BeginBatch(); }
+        ~Batch() { prefs_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Prefs& prefs_;
+    };
+
     /// Opens (or creates) `directory`/save.db. An empty directory keeps everything in memory.
     void Open(const std::string& directory);
     void Close();
@@ -38,17 +55,29 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    bool OpenFile();
-    bool LoadAll();
-    void MoveAside(const std::string& reason);
-    void ReportWriteFailure(const char* what);
+    enum class Opened { Usable, Damaged, Unavailable };
+
+    Opened OpenFile(std::string& reason);
+    Opened Connect(int mode, std::string& reason);
+    bool Writable(std::string& reason);
+    bool UsableTable(std::string& reason);
+    bool PrepareStatements(bool writable, std::string& reason);
+    void LoadAll();
+    bool MoveAside(const std::string& reason);
+    void ReportWriteFailure(const std::string& what);
+    bool Exec(const char* sql);
+    void BeginBatch();
+    void EndBatch();
+    void Write(sqlite3_stmt* statement);
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     std::map<std::string, int, std::less<>> values_;
     bool writeFailed_ = false;
+    int batchDepth_ = 0;
 };
 
 }  // namespace gf

@@ -13,6 +13,7 @@ namespace gf {
 struct Uuid128 {
     uint64_t high = 0;
     uint64_t low = 0;
+    // NOLINTNEXTLINE(modernize-use-nullptr): the tool reads the defaulted order's 0 as a pointer
     friend auto operator<=>(const Uuid128&, const Uuid128&) = default;
     std::string ToString() const;
 };

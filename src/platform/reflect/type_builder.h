@@ -124,6 +124,17 @@ public:
                               [method](T& t, A... a) -> R { return (t.*method)(a...); });
     }
 
+    /// Where this type's first-enabled step runs among those due together (type_info.h).
+    TypeBuilder& Setup(SetupOrder order) {
+        info_.setupOrder = order;
+        return *this;
+    }
+    /// Where this type's frame, late-frame and physics steps run within their phase.
+    TypeBuilder& Steps(StepOrder order) {
+        info_.stepOrder = order;
+        return *this;
+    }
+
     /// The fields and operations that a base class declares for itself.
     template <class Base>
     TypeBuilder& Inherit() {

@@ -61,12 +61,39 @@ enum Hook : uint32_t {
     kHookPhysicsStep = 1u << 2,
 };
 
+/// Where a component type's first-enabled step runs among those due at the same point of the
+/// frame. A later band runs only once no step of an earlier band is due, counting the ones an
+/// earlier step caused (a model it switched on); within a band, in the order the components
+/// were enabled, which no behaviour may rely on (it follows the order of the scene file).
+enum class SetupOrder : uint8_t {
+    /// Makes what other setups look up: the worn character model.
+    Build,
+    /// Subscribes listeners and looks up what the Build band made.
+    Default,
+    /// Acts on the listeners everyone subscribed: starts a round.
+    Start,
+    Count
+};
+
+/// Where a component type's frame, late-frame and physics steps run within their phase; within a
+/// band, in the order the components joined (the order of the scene file: rely on nothing).
+enum class StepOrder : uint8_t {
+    /// Turns the pointer into game events before any step reads the joystick.
+    Input,
+    Default,
+    /// Reads where this frame's steps left things (a camera leaning with the stick).
+    Follow,
+    Count
+};
+
 class TypeInfo {
 public:
     std::string name;
     bool isComponent = false;
     bool isAsset = false;
     uint32_t hooks = 0;
+    SetupOrder setupOrder = SetupOrder::Default;
+    StepOrder stepOrder = StepOrder::Default;
     /// Creates a default instance; empty for abstract types.
     std::function<std::unique_ptr<Reflected>()> create;
     std::vector<FieldInfo> fields;

@@ -73,8 +73,9 @@ void Scene::OnAttached(Component* c) {
         {kFrameList, kHookFrame}, {kLateList, kHookLateFrame}, {kPhysicsList, kHookPhysicsStep}};
     for (auto [list, bit] : wanted) {
         if (!(hooks & bit)) continue;
-        c->listIndex_[list] = static_cast<uint32_t>(lists_[list].size());
-        lists_[list].push_back(c);
+        auto& members = lists_[list][BandOf(c)];
+        c->listIndex_[list] = static_cast<uint32_t>(members.size());
+        members.push_back(c);
     }
     Node* node = c->node_;
     if (!node->awake_ || !node->activeInHierarchy_) return;
@@ -158,9 +159,24 @@ void Scene::DiscardDormant(Node* root) {
 }
 
 void Scene::RunFirstEnabled() {
-    // Starting a component can enable others; keep going until the queue stays empty.
+    // Band by band (SetupOrder): a later band starts only when no earlier step is due, even one
+    // that an earlier step caused by switching a node on; each pass keeps the order enabled.
     while (!firstEnabledQueue_.empty()) {
-        firstEnabledWork_.swap(firstEnabledQueue_);
+        auto orderOf = [](const Component* c) { return c->typeInfo().setupOrder; };
+        SetupOrder lowest = SetupOrder::Count;
+        for (Handle<Component>& h : firstEnabledQueue_)
+            if (Component* c = h.get()) lowest = std::min(lowest, orderOf(c));
+        firstEnabledWork_.clear();
+        size_t kept = 0;
+        for (Handle<Component>& h : firstEnabledQueue_) {
+            Component* c = h.get();
+            if (!c) continue;
+            if (orderOf(c) == lowest)
+                firstEnabledWork_.push_back(h);
+            else
+                firstEnabledQueue_[kept++] = h;
+        }
+        firstEnabledQueue_.resize(kept);
         for (Handle<Component>& h : firstEnabledWork_) {
             Component* c = h.get();
             if (!c) continue;
@@ -173,12 +189,20 @@ void Scene::RunFirstEnabled() {
     }
 }
 
+size_t Scene::BandOf(const Component* c) {
+    return static_cast<size_t>(c->typeInfo().stepOrder);
+}
+
 void Scene::RunList(List list, void (Component::*hook)()) {
-    auto& components = lists_[list];
-    const size_t count = components.size();  // those added now wait for the next frame
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->live_ && c->firstEnabledDone_ && !c->destroyPending_) (c->*hook)();
+    // Those that join during the walk wait for the next frame, whatever their band.
+    size_t counts[kBands];
+    for (size_t band = 0; band < kBands; ++band) counts[band] = lists_[list][band].size();
+    for (size_t band = 0; band < kBands; ++band) {
+        auto& components = lists_[list][band];
+        for (size_t i = 0; i < counts[band]; ++i) {
+            Component* c = components[i];
+            if (c && c->live_ && c->firstEnabledDone_ && !c->destroyPending_) (c->*hook)();
+        }
     }
 }
 
@@ -308,7 +332,7 @@ void Scene::RemoveFromLists(Component* c) {
     for (int list = 0; list < kListCount; ++list) {
         const uint32_t index = c->listIndex_[list];
         if (index == ~0u) continue;
-        lists_[list][index] = nullptr;
+        lists_[list][BandOf(c)][index] = nullptr;
         c->listIndex_[list] = ~0u;
         listsDirty_ = true;
     }
@@ -317,14 +341,15 @@ void Scene::RemoveFromLists(Component* c) {
 void Scene::CompactLists() {
     if (!listsDirty_) return;
     for (int list = 0; list < kListCount; ++list) {
-        auto& components = lists_[list];
-        size_t out = 0;
-        for (Component* c : components) {
-            if (!c) continue;
-            c->listIndex_[list] = static_cast<uint32_t>(out);
-            components[out++] = c;
+        for (auto& components : lists_[list]) {
+            size_t out = 0;
+            for (Component* c : components) {
+                if (!c) continue;
+                c->listIndex_[list] = static_cast<uint32_t>(out);
+                components[out++] = c;
+            }
+            components.resize(out);
         }
-        components.resize(out);
     }
     listsDirty_ = false;
 }

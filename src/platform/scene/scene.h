@@ -96,6 +96,7 @@ private:
     void CompactLists();
     void Unlink(Node* node);
     void RunList(List list, void (Component::*hook)());
+    static size_t BandOf(const Component* c);
 
     Engine* engine_;
     Random random_;
@@ -103,7 +104,9 @@ private:
     DelayedCalls delayedCalls_;
     std::vector<std::unique_ptr<Node>> nodes_;
     std::vector<Node*> roots_;
-    std::vector<Component*> lists_[kListCount];
+    static constexpr size_t kBands = static_cast<size_t>(StepOrder::Count);
+    // Per hook, one list per step-order band, each in the order its members joined.
+    std::vector<Component*> lists_[kListCount][kBands];
     bool listsDirty_ = false;
     std::vector<Handle<Component>> firstEnabledQueue_;
     std::vector<Handle<Component>> firstEnabledWork_;

@@ -18,7 +18,7 @@ void InvokeWidgetCalls(const std::vector<WidgetCall>& calls, const std::string& 
             const OpInfo* op = c->typeInfo().FindOp(call.op);
             if (!op) continue;
             ReadContext ctx(what);
-            const OpResult result = op->call(*c, Json(), ctx);
+            const OpResult result = op->call(*c, call.args, ctx);
             if (!result.ok)
                 log::Error("{}: {} on {}: {}", what, call.op, node->Path(), result.error);
             called = true;
@@ -43,11 +43,22 @@ bool Codec<WidgetCall>::Read(const Json& j, WidgetCall& out, ReadContext& ctx) {
         ReadContext::Scope s(ctx, "op");
         ok = Codec<std::string>::Read(j["op"], out.op, ctx) && ok;
     }
+    if (j.contains("args")) {
+        ReadContext::Scope s(ctx, "args");
+        if (j["args"].is_array()) {
+            out.args = j["args"];
+        } else {
+            ctx.Error("expected an array of arguments");
+            ok = false;
+        }
+    }
     return ok;
 }
 
 Json Codec<WidgetCall>::Write(const WidgetCall& call) {
-    return Json{{"node", Codec<Handle<Node>>::Write(call.node)}, {"op", call.op}};
+    Json j{{"node", Codec<Handle<Node>>::Write(call.node)}, {"op", call.op}};
+    if (!call.args.empty()) j["args"] = call.args;
+    return j;
 }
 
 }  // namespace gf

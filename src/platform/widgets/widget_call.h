@@ -1,5 +1,7 @@
 // A call authored in content and made when a widget fires: the named operation of the first
-// component on `node` that declares it, with no arguments ({"node": "Sounds/Click", "op": "Play"}).
+// component on `node` that declares it ({"node": "Sounds/Click", "op": "Play"}), with optional
+// arguments of plain values in the operation's order
+// ({"node": "Effects/Sounds", "op": "PlayOneShot", "args": ["Click"]}).
 #pragma once
 
 #include <string>
@@ -13,6 +15,8 @@ namespace gf {
 struct WidgetCall {
     Handle<Node> node;
     std::string op;
+    /// An array: numbers, booleans, strings.
+    Json args = Json::array();
 };
 
 /// Makes each call; a missing node or operation is logged with `what` (the widget's path).

@@ -90,6 +90,7 @@ std::vector<Vec3> RunCrowd() {
         f.Frames(1);
     }
     std::vector<Vec3> out;
+    out.reserve(agents.size());
     for (NavMeshAgent* a : agents) out.push_back(a->node()->position());
     return out;
 }
