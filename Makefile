@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 ARGS ?=
 
-.PHONY: deps play build test test-asan bench check soak clean
+.PHONY: deps play build test test-asan bench check soak clean fuzz
 
 deps:
 	@scripts/deps
@@ -27,6 +27,22 @@ test-asan: deps build/asan/build.ninja
 
 bench: build
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+# libFuzzer over every fuzz target for FUZZ_SECONDS each (clang, AddressSanitizer and UBSan);
+# new corpus entries go to build/fuzz/corpus/TARGET, crashes to build/fuzz/crashes/.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := scene template anim data script
+build/fuzz/build.ninja:
+	@scripts/deps --fuzz
+	@cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
+	  -DGF_FUZZ=ON -DGF_TESTS=OFF -DGF_BENCH=OFF >/dev/null
+
+fuzz: build/fuzz/build.ninja
+	@cmake --build build/fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	@scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # Long runs of the robustness tools: the save store killed KILLS times (default 5000).
 soak: deps build/debug/build.ninja

@@ -16,8 +16,8 @@
 namespace gf {
 
 void PlayerTeamTargetFinder::Describe(TypeBuilder<PlayerTeamTargetFinder>& t) {
-    t.Field("detectionRadius", &PlayerTeamTargetFinder::detectionRadius)
-        .Field("eagleDetectionRadius", &PlayerTeamTargetFinder::eagleDetectionRadius)
+    t.Field("detectionRadius", &PlayerTeamTargetFinder::detectionRadius, {0, 1000})
+        .Field("eagleDetectionRadius", &PlayerTeamTargetFinder::eagleDetectionRadius, {0, 1000})
         .State("noEnemiesClose", &PlayerTeamTargetFinder::noEnemiesClose)
         .State("cameraAhead", &PlayerTeamTargetFinder::cameraAhead)
         .State("randomInSphere", &PlayerTeamTargetFinder::randomInSphere)

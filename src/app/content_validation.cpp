@@ -6,6 +6,8 @@
 #include <set>
 
 #include "framework/layers_mask_handler.h"
+#include "platform/animation/anim_controller.h"
+#include "platform/animation/animation_system.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/navigation/nav_settings.h"
@@ -16,15 +18,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Content names (without ".json") of every file under content/<folder>/, sorted.
+// Content names (without ".json") of every file under content/<folder>/, sorted. Something
+// named like a content file that is no file (a directory, say) is listed too, so that reading
+// it reports it.
 std::vector<std::string> FilesUnder(const std::string& contentDir, const std::string& folder) {
     std::vector<std::string> names;
     const fs::path root = fs::path(contentDir) / folder;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        fs::path rel = fs::relative(it->path(), root);
+        if (it->path().extension() != ".json") continue;
+        std::error_code kind;
+        if (it->is_directory(kind)) it.disable_recursion_pending();
+        fs::path rel = it->path().lexically_relative(root);
         rel.replace_extension();
         names.push_back(rel.generic_string());
     }
@@ -72,6 +78,8 @@ std::vector<std::string> ValidateContent(Engine& engine) {
             engine.content().CheckScene(scratch, s, errors);
     for (const std::string& t : FilesUnder(contentDir, "templates"))
         engine.content().CheckTemplate(scratch, t, errors);
+    for (const std::string& a : FilesUnder(contentDir, "anim"))
+        ReadController(engine.resources(), a, errors);
     for (const std::string& a : FilesUnder(contentDir, "data")) {
         std::string error;
         if (!engine.resources().LoadAsset(a, error)) errors.push_back(error);

@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/scene.h"
 #include "platform/window/window_loop.h"
+#include "player/player_data.h"
 
 namespace gf {
 namespace {
@@ -105,6 +107,7 @@ int RunGame(const LaunchOptions& options) {
     if (options.printDefaults) return PrintDefaults(options);
 
     TestDriver driver;
+    driver.SetLimits(options.frames, options.seconds);
     if (!options.script.empty()) {
         std::string error;
         if (!driver.Load(options.script, error)) {
@@ -132,6 +135,30 @@ int RunGame(const LaunchOptions& options) {
     if (!engine.Boot() || engine.sceneCount() == 0) {
         std::fprintf(stderr, "gatefall: the content has no usable build list (see the log)\n");
         return 1;
+    }
+    // Values the content decides: refused before anything runs, like a bad option.
+    if (options.level && (*options.level < 1 || *options.level >= engine.sceneCount())) {
+        if (engine.sceneCount() < 2)
+            std::fprintf(stderr, "gatefall: --level %d: this content has no levels\n",
+                         *options.level);
+        else
+            std::fprintf(stderr, "gatefall: --level %d: the levels are 1 to %d\n", *options.level,
+                         engine.sceneCount() - 1);
+        return 2;
+    }
+    if (options.character) {
+        std::vector<int> ids;
+        for (const PlayerData* d : engine.resources().LoadAll<PlayerData>("PlayerData"))
+            ids.push_back(d->uniqueID);
+        std::sort(ids.begin(), ids.end());
+        if (!std::binary_search(ids.begin(), ids.end(), *options.character)) {
+            std::string list;
+            for (int id : ids) list += (list.empty() ? "" : ", ") + std::to_string(id);
+            std::fprintf(stderr, "gatefall: --character %d: the characters are %s\n",
+                         *options.character,
+                         list.empty() ? "none (the content has none)" : list.c_str());
+            return 2;
+        }
     }
     if (!engine.LoadSceneNow(engine.buildList()[0])) {
         std::fprintf(stderr, "gatefall: the bootstrap scene cannot be loaded (see the log)\n");

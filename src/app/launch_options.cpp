@@ -3,10 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <string_view>
 
 namespace gf {
 namespace {
+
+constexpr double kMaxFixedDt = 1.0;     // a longer frame steps physics through walls
+constexpr double kMaxRunSeconds = 1e6;  // about eleven days
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -14,7 +19,10 @@ bool ParseNumber(std::string_view text, T& out) {
         char* end = nullptr;
         const std::string s(text);
         const double v = std::strtod(s.c_str(), &end);
-        if (s.empty() || *end != '\0' || !std::isfinite(v)) return false;
+        // Beyond T's range the conversion would be undefined (a float of 1e39 is infinity).
+        if (s.empty() || *end != '\0' || !std::isfinite(v) ||
+            std::abs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+            return false;
         out = static_cast<T>(v);
         return true;
     } else {
@@ -31,13 +39,14 @@ const char* LaunchUsage() {
            "  --data-dir DIR       save store, log and analytics (default: the user's data "
            "directory)\n"
            "  --content-dir DIR    read content from DIR instead of the built-in folder\n"
-           "  --level N            open level N (saved as the current level)\n"
+           "  --level N            open level N, 1 to the last level (saved as the current level)\n"
            "  --scene NAME         open a scene by its content name, e.g. dev/arena\n"
-           "  --character N        wear character N\n"
+           "  --character N        wear character N (one of the characters' ids)\n"
            "  --seed N             seed of the random generators\n"
-           "  --fixed-dt S         every frame lasts S seconds\n"
-           "  --frames N           run N frames, then quit\n"
-           "  --seconds S          run S seconds of real (unscaled) time, then quit\n"
+           "  --fixed-dt S         every frame lasts S seconds (above 0, at most 1)\n"
+           "  --frames N           run N frames, then quit (caps a script too)\n"
+           "  --seconds S          run S seconds of real (unscaled) time, then quit (caps a script "
+           "too)\n"
            "  --script FILE        run a test-driver script (docs/test-driver.md); in a "
            "window unless --headless\n"
            "  --report FILE        write the script's query results to FILE instead of stdout\n"
@@ -98,6 +107,15 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             out.report = v;
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
+            // Found missing only after the run, the picture would be lost with nothing to show.
+            const std::filesystem::path folder = std::filesystem::path(v).parent_path();
+            std::error_code ec;
+            if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+                return error = "--screenshot " + std::string(v) + ": the folder " +
+                               folder.string() +
+                               " does not exist (the PNG goes into a folder "
+                               "that does)",
+                       false;
             out.screenshot = v;
         } else if (arg == "--level") {
             int n = 0;
@@ -117,13 +135,18 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             if (n < 0) return error = "--frames must not be negative", false;
             out.frames = n;
         } else if (arg == "--fixed-dt" || arg == "--seconds" || arg == "--at") {
-            float s = 0;
+            double s = 0;  // checked as a double: a float cannot hold every number given
             if (!number(s)) return false;
-            if (s < 0 || (arg == "--fixed-dt" && s <= 0))
-                return error = std::string(arg) + " must be positive", false;
-            if (arg == "--fixed-dt") out.fixedDt = s;
-            if (arg == "--seconds") out.seconds = s;
-            if (arg == "--at") out.screenshotAt = s;
+            if (arg == "--fixed-dt" && !(s > 0 && s <= kMaxFixedDt))
+                return error = "--fixed-dt must be above 0 and at most 1 (seconds per frame)",
+                       false;
+            if (s < 0 || s > kMaxRunSeconds)
+                return error = std::string(arg) + " must be from 0 to " +
+                               std::to_string(static_cast<long>(kMaxRunSeconds)) + " seconds",
+                       false;
+            if (arg == "--fixed-dt") out.fixedDt = static_cast<float>(s);
+            if (arg == "--seconds") out.seconds = static_cast<float>(s);
+            if (arg == "--at") out.screenshotAt = static_cast<float>(s);
         } else if (arg == "--reverse-roots") {
             out.reverseRoots = true;
         } else {

@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     gf::LaunchOptions options;
     std::string error;
     if (!gf::ParseLaunchOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "gatefall: %s\n%s", error.c_str(), gf::LaunchUsage());
+        std::fprintf(stderr, "gatefall: %s (gatefall --help lists the options)\n", error.c_str());
         return 2;
     }
     if (options.help) {

@@ -11,6 +11,7 @@
 #include "platform/log/log.h"
 #include "platform/reflect/codec.h"
 #include "platform/reflect/read_context.h"
+#include "platform/resources/json_file.h"
 #include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/joystick.h"
@@ -113,12 +114,7 @@ bool TestDriver::Load(const std::string& file, std::string& error) {
 
 bool TestDriver::LoadText(const std::string& text, const std::string& name, std::string& error) {
     name_ = name;
-    try {
-        steps_ = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = "script " + name + ": not valid JSON: " + e.what();
-        return false;
-    }
+    if (!ParseJson(text, "script " + name, steps_, error, /*comments=*/false)) return false;
     if (!steps_.is_array()) {
         error = "script " + name + ": a script is an array of steps";
         return false;
@@ -170,10 +166,16 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
         const bool frames = step.contains("frames"), seconds = step.contains("seconds");
         if (frames == seconds)
             return error = "\"run\" takes either \"frames\" or \"seconds\"", false;
-        if (frames && (!step["frames"].is_number_integer() || step["frames"].get<long long>() < 0))
-            return error = "\"frames\" must be a whole number, 0 or more", false;
-        if (seconds && (!step["seconds"].is_number() || step["seconds"].get<double>() < 0))
-            return error = "\"seconds\" must be a number, 0 or more", false;
+        if (frames && (!step["frames"].is_number_integer() || step["frames"].get<long long>() < 0 ||
+                       step["frames"].get<long long>() > kMaxRunFrames))
+            return error = "\"frames\" must be a whole number from 0 to " +
+                           std::to_string(kMaxRunFrames),
+                   false;
+        if (seconds && (!step["seconds"].is_number() || !(step["seconds"].get<double>() >= 0) ||
+                        step["seconds"].get<double>() > kMaxRunSeconds))
+            return error = "\"seconds\" must be a number from 0 to " +
+                           std::to_string(static_cast<int>(kMaxRunSeconds)),
+                   false;
         return true;
     }
     if (kind == "app") {
@@ -261,9 +263,19 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
 int TestDriver::Run(Engine& engine, std::FILE* out) {
     failures_ = 0;
     std::vector<Json> lines;
+    auto cut = [&](size_t step) {
+        const std::string limit = frameLimit_ && framesRun_ >= *frameLimit_
+                                      ? "--frames " + std::to_string(*frameLimit_)
+                                      : "--seconds " + Json(*secondsLimit_).dump();
+        std::fprintf(stderr, "script %s: step %zu: stopped by the limit %s\n", name_.c_str(), step,
+                     limit.c_str());
+        return failures_ + 1;
+    };
     for (size_t i = 0; i < steps_.size() && !engine.quitRequested(); ++i) {
         lines.clear();
+        cutShort_ = false;
         RunStep(engine, steps_[i], i, lines);
+        if (cutShort_) return cut(i);
         for (const Json& line : lines) {
             std::fputs(line.dump().c_str(), out);
             std::fputc('\n', out);
@@ -289,11 +301,17 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     if (kind == "run") {
         if (step.contains("frames")) {
             const long long frames = step["frames"].get<long long>();
-            for (long long f = 0; f < frames && !engine.quitRequested(); ++f) Frame(engine);
+            for (long long f = 0; f < frames && !engine.quitRequested(); ++f) {
+                if (Capped(engine)) return void(cutShort_ = true);
+                Frame(engine);
+            }
         } else {
             // Unscaled: a frozen game still runs its frames.
             const double until = engine.time().unscaledTime + step["seconds"].get<double>() - 1e-9;
-            while (engine.time().unscaledTime < until && !engine.quitRequested()) Frame(engine);
+            while (engine.time().unscaledTime < until && !engine.quitRequested()) {
+                if (Capped(engine)) return void(cutShort_ = true);
+                Frame(engine);
+            }
         }
         return;
     }
@@ -349,12 +367,18 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     lines.push_back(std::move(line));
 }
 
+bool TestDriver::Capped(const Engine& engine) const {
+    return (frameLimit_ && framesRun_ >= *frameLimit_) ||
+           (secondsLimit_ && engine.time().unscaledTime >= *secondsLimit_);
+}
+
 void TestDriver::Frame(Engine& engine) {
     const float dt = engine.time().fixedDeltaTime;
     if (!display_.frame)
         engine.Frame(dt);
     else if (!display_.frame(dt))
         engine.RequestQuit();  // the window was closed
+    ++framesRun_;
     // A pressed key is down for one frame, then up, as a tap on a real keyboard.
     if (InputState* input = InputSystem::Current())
         for (Key key : pressed_) input->PushKeyUp(key);

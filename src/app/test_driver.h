@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,19 @@ public:
     bool Load(const std::string& file, std::string& error);
     bool LoadText(const std::string& text, const std::string& name, std::string& error);
 
-    /// Runs every step; lines go to `out`. Returns the number of failed expectations.
+    /// A run step's upper bounds; a script asking for more is malformed.
+    static constexpr long long kMaxRunFrames = 1'000'000;
+    static constexpr double kMaxRunSeconds = 3600.0;
+
+    /// Caps the whole run (the launch options --frames and --seconds): a run step that would go
+    /// past either stops there, no later step runs, and Run counts the cut as a failure.
+    void SetLimits(std::optional<long long> frames, std::optional<double> seconds) {
+        frameLimit_ = frames;
+        secondsLimit_ = seconds;
+    }
+
+    /// Runs every step; lines go to `out`. Returns the number of failed expectations (a run cut
+    /// short by the limits counts as one, with a line on stderr naming the step).
     int Run(Engine& engine, std::FILE* out);
 
     /// Runs steps one at a time (tests): the line of each step, if it wrote one.
@@ -47,11 +60,16 @@ private:
     /// The pointer, joystick, key and click steps; an error message, or empty.
     std::string Input(Engine& engine, const nlohmann::json& step);
     void Frame(Engine& engine);
+    bool Capped(const Engine& engine) const;
 
     nlohmann::json steps_;
     std::string name_;
     int failures_ = 0;
     std::vector<Key> pressed_;  // released after the next frame
+    std::optional<long long> frameLimit_;
+    std::optional<double> secondsLimit_;
+    long long framesRun_ = 0;
+    bool cutShort_ = false;  // the last run step stopped at the limits before its end
     Display display_;
 };
 

@@ -12,7 +12,7 @@ namespace gf {
 
 void LevelLoader::Describe(TypeBuilder<LevelLoader>& t) {
     t.Field("manualLoad", &LevelLoader::manualLoad)
-        .Field("manualLoadIndex", &LevelLoader::manualLoadIndex)
+        .Field("manualLoadIndex", &LevelLoader::manualLoadIndex, {1, 1000})
         .Field("isDev", &LevelLoader::isDev)
         .Op("LoadLevel", &LevelLoader::LoadLevel);
 }

@@ -1,6 +1,7 @@
 #include "framework/save_data.h"
 
 #include "platform/engine/engine.h"
+#include "platform/log/log.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 
@@ -87,6 +88,11 @@ void SaveData::SaveLevelFinished() {
 }
 
 void SaveData::SetManualLevel(int sceneIndex) {
+    // Scene 0 is the bootstrap; below it there is no level to save (and INT_MIN - 1 overflows).
+    if (sceneIndex < 1) {
+        log::Error("SaveData: SetManualLevel {}: a level scene is 1 or more", sceneIndex);
+        return;
+    }
     Write(LEVEL, sceneIndex - 1);
 }
 

@@ -6,7 +6,7 @@
 namespace gf {
 
 void PU_AA_WhirlWind::Describe(TypeBuilder<PU_AA_WhirlWind>& t) {
-    t.Field("radius", &PU_AA_WhirlWind::radius)
+    t.Field("radius", &PU_AA_WhirlWind::radius, {0, 1000})
         .State("localToPlayerWhirlPoint", &PU_AA_WhirlWind::localToPlayerWhirlPoint)
         .State("whirlDamageCollider", &PU_AA_WhirlWind::whirlDamageCollider);
 }

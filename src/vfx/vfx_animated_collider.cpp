@@ -16,8 +16,8 @@ namespace gf {
 
 void VfxAnimatedCollider::Describe(TypeBuilder<VfxAnimatedCollider>& t) {
     t.Field("Size", &VfxAnimatedCollider::Size)
-        .Field("LifeTime", &VfxAnimatedCollider::LifeTime)
-        .Field("Damage", &VfxAnimatedCollider::Damage)
+        .Field("LifeTime", &VfxAnimatedCollider::LifeTime, {0, 3600})
+        .Field("Damage", &VfxAnimatedCollider::Damage, {0, 1e6})
         .Field("PushEnemy", &VfxAnimatedCollider::PushEnemy)
         .State("sphereCollider", &VfxAnimatedCollider::sphereCollider)
         .State("growing", &VfxAnimatedCollider::growing)

@@ -12,7 +12,7 @@ void VfxShowcase::Describe(TypeBuilder<VfxShowcase>& t) {
     t.Field("origin", &VfxShowcase::origin)
         .Field("spacing", &VfxShowcase::spacing)
         .Field("columns", &VfxShowcase::columns)
-        .Field("delay", &VfxShowcase::delay)
+        .Field("delay", &VfxShowcase::delay, {0, 3600})
         .Field("interval", &VfxShowcase::interval)
         .Field("heroEffects", &VfxShowcase::heroEffects)
         .State("rounds", &VfxShowcase::rounds)

@@ -17,7 +17,7 @@ GF_REGISTER(EnvRock)
 void EnvCosmetics::Describe(TypeBuilder<EnvCosmetics>& t) {
     t.Field("rocks", &EnvCosmetics::rocks)
         .Field("distance", &EnvCosmetics::distance)
-        .Field("duration", &EnvCosmetics::duration)
+        .Field("duration", &EnvCosmetics::duration, {0, 3600})
         .Field("ease", &EnvCosmetics::type);
 }
 GF_REGISTER(EnvCosmetics)

@@ -13,9 +13,9 @@
 namespace gf {
 
 void InteractableObjectData::Describe(TypeBuilder<InteractableObjectData>& t) {
-    t.Field("damage", &InteractableObjectData::damage)
-        .Field("throwForceAmount", &InteractableObjectData::throwForceAmount)
-        .Field("maxVelocityToHit", &InteractableObjectData::maxVelocityToHit);
+    t.Field("damage", &InteractableObjectData::damage, {0, 1e6})
+        .Field("throwForceAmount", &InteractableObjectData::throwForceAmount, {0, 1e6})
+        .Field("maxVelocityToHit", &InteractableObjectData::maxVelocityToHit, {0, 1e6});
 }
 GF_REGISTER(InteractableObjectData)
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
+
 #include "app/test_driver.h"
 #include "framework/game_events.h"
 #include "platform/engine/engine.h"
@@ -14,12 +17,19 @@ TEST(TestDriverTest, AMalformedScriptIsRefusedNamingTheStep) {
         const char* error;
     };
     const Case cases[] = {
-        {"[{\"do\": \"run\"", "script s: not valid JSON"},
+        {"[{\"do\": \"run\"", "script s: /0/do: not valid JSON"},
         {"{\"do\": \"run\"}", "script s: a script is an array of steps"},
         {"[{\"do\": \"run\", \"frames\": 1}, {\"do\": \"dance\"}]",
          "script s: step 1: unknown step kind \"dance\""},
         {"[{\"do\": \"run\", \"frames\": \"3\"}]",
-         "script s: step 0: \"frames\" must be a whole number, 0 or more"},
+         "script s: step 0: \"frames\" must be a whole number from 0 to 1000000"},
+        // A run step has an end a machine reaches: no 10^8 frames, no 10^308 seconds.
+        {"[{\"do\": \"run\", \"frames\": 100000000}]",
+         "script s: step 0: \"frames\" must be a whole number from 0 to 1000000"},
+        {"[{\"do\": \"run\", \"seconds\": 1e308}]",
+         "script s: step 0: \"seconds\" must be a number from 0 to 3600"},
+        {"[{\"do\": \"run\", \"frames\": 1}, {\"do\": \"run\", \"seconds\": 1e999}]",
+         "script s: /1/seconds: not valid JSON: number overflow parsing '1e999'"},
         {"[{\"do\": \"run\", \"frames\": 1, \"seconds\": 1}]",
          "script s: step 0: \"run\" takes either \"frames\" or \"seconds\""},
         {"[{\"do\": \"call\", \"singleton\": 5, \"op\": \"StartRound\"}]",
@@ -97,6 +107,54 @@ TEST(TestDriverTest, RunBySecondsCountsRealTimeEvenWhileFrozen) {
     const auto lines = driver.RunCollect(f.engine());
     EXPECT_NEAR(lines[0]["value"].get<double>(), 1.5, 1.0 / 60);
     EXPECT_FALSE(lines[1].contains("ok"));
+}
+
+TEST(TestDriverTest, TheLaunchLimitsCapAScriptAndACutRunCountsAsAFailure) {
+    struct Case {
+        std::optional<long long> frames;
+        std::optional<double> seconds;
+        int failures;
+        uint64_t framesRun;
+    };
+    const Case cases[] = {
+        {150, std::nullopt, 1, 150},  // cut inside the second run step
+        {200, std::nullopt, 0, 200},  // exactly enough: the query after the runs still runs
+        {std::nullopt, 1.01, 1, 61},  // 61 frames of 1/60 s pass 1.01 s
+        {std::nullopt, std::nullopt, 0, 200},
+    };
+    for (const Case& c : cases) {
+        test::SceneFixture f;
+        TestDriver driver;
+        driver.SetLimits(c.frames, c.seconds);
+        std::string error;
+        ASSERT_TRUE(driver.LoadText(R"([{"do": "run", "frames": 100}, {"do": "run", "frames": 100},
+                                        {"do": "query", "pref": "level"}])",
+                                    "s", error));
+        std::FILE* out = std::tmpfile();
+        const uint64_t before = f.time().frameCount;
+        EXPECT_EQ(driver.Run(f.engine(), out), c.failures);
+        std::fclose(out);
+        EXPECT_EQ(f.time().frameCount - before, c.framesRun);
+    }
+}
+
+TEST(TestDriverTest, AManualLevelBelowTheFirstLevelSceneLeavesTheSavedLevel) {
+    test::SceneFixture f;
+    ASSERT_TRUE(f.engine().LoadSceneNow("boot"));
+    for (const char* scene : {"-2147483648", "0", "-1"}) {
+        TestDriver driver;
+        std::string error;
+        ASSERT_TRUE(driver.LoadText(std::string(R"([
+            {"do": "call", "singleton": "SaveData", "op": "SetManualLevel", "args": [3]},
+            {"do": "call", "singleton": "SaveData", "op": "SetManualLevel", "args": [)") +
+                                        scene + R"(]},
+            {"do": "query", "pref": "level", "expect": 2}])",
+                                    "s", error))
+            << error;
+        const auto lines = driver.RunCollect(f.engine());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_FALSE(lines.back().contains("ok")) << scene << ": " << lines.back();
+    }
 }
 
 TEST(TestDriverTest, AFailedExpectationIsMarkedInItsLine) {

@@ -107,7 +107,7 @@ TEST_F(ContentTest, ABadFileIsRefusedWholeWithOneLineNamingFileAndPath) {
     const size_t before = log::ErrorCount();
     EXPECT_FALSE(f.engine().LoadSceneNow("bad/not_json"));
     EXPECT_EQ(log::ErrorCount(), before + 1);
-    EXPECT_NE(log::RecentErrors().back().find("scenes/bad/not_json.json: not valid JSON"),
+    EXPECT_NE(log::RecentErrors().back().find("scenes/bad/not_json.json: /nodes/0: not valid JSON"),
               std::string::npos);
 }
 

@@ -110,7 +110,10 @@ bool ReadTrack(Reader& r, const Json& j, ClipTrack& track) {
         if (!k.is_array() || k.size() != 2 || !k[0].is_number())
             return r.ctx.Error("expected [time, [x, y, z]]"), false;
         TrackKey key;
-        key.time = k[0].get<float>();
+        {
+            ReadContext::Scope st(r.ctx, size_t{0});
+            if (!Codec<float>::Read(k[0], key.time, r.ctx)) return false;
+        }
         ReadContext::Scope sv(r.ctx, size_t{1});
         if (!Codec<Vec3>::Read(k[1], key.value, r.ctx)) return false;
         // Rotations are written as Euler degrees, like every rotation in content.

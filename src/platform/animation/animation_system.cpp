@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/system_registry.h"
 #include "platform/log/log.h"
+#include "platform/resources/resources.h"
 
 namespace gf {
 
@@ -18,18 +19,27 @@ AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
 
 AnimationSystem::~AnimationSystem() = default;
 
-const AnimController* AnimationSystem::LoadController(std::string_view path) {
-    if (auto it = controllers_.find(path); it != controllers_.end()) return it->second.get();
-    if (failed_.contains(path)) return nullptr;
+std::unique_ptr<AnimController> ReadController(const Resources& resources, std::string_view path,
+                                               std::vector<std::string>& errors) {
+    if (!Resources::IsContentPath(path)) {
+        errors.push_back(nlohmann::json(std::string(path)).dump() + " is not a content path");
+        return nullptr;
+    }
     const std::string file = "anim/" + std::string(path) + ".json";
     nlohmann::json j;
     std::string error;
-    std::vector<std::string> errors;
-    std::unique_ptr<AnimController> c;
-    if (!engine_.resources().ReadJson(file, j, error))
+    if (!resources.ReadJson(file, j, error)) {
         errors.push_back(error);
-    else
-        c = AnimController::FromJson(j, file, errors);
+        return nullptr;
+    }
+    return AnimController::FromJson(j, file, errors);
+}
+
+const AnimController* AnimationSystem::LoadController(std::string_view path) {
+    if (auto it = controllers_.find(path); it != controllers_.end()) return it->second.get();
+    if (failed_.contains(path)) return nullptr;
+    std::vector<std::string> errors;
+    std::unique_ptr<AnimController> c = ReadController(engine_.resources(), path, errors);
     if (!c) {
         for (const auto& e : errors) log::Error("{}", e);
         failed_.emplace(path);

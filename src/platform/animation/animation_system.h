@@ -18,6 +18,12 @@ class Animator;
 class ArmIK;
 class Engine;
 
+class Resources;
+
+/// Reads the controller at content/anim/PATH.json; nullptr with the errors appended when unusable.
+std::unique_ptr<AnimController> ReadController(const Resources& resources, std::string_view path,
+                                               std::vector<std::string>& errors);
+
 class AnimationSystem final : public FrameSystem {
 public:
     explicit AnimationSystem(Engine& engine);

@@ -226,7 +226,8 @@ void ContentLoader::ReadNodeProperties(const nlohmann::json& j, Node& node, Read
     });
     with("scale", [&](const nlohmann::json& v) {
         if (v.is_number()) {
-            node.SetLocalScale(Vec3(v.get<float>()));
+            float uniform = 1.0f;
+            if (Codec<float>::Read(v, uniform, ctx)) node.SetLocalScale(Vec3(uniform));
             return;
         }
         Vec3 sc;

@@ -45,8 +45,9 @@ bool Codec<Curve>::Read(const Json& j, Curve& out, ReadContext& ctx) {
         if (k.is_array()) {
             if (k.size() != 2 || !k[0].is_number() || !k[1].is_number())
                 return ctx.Error("expected [time, value]"), false;
-            key.time = k[0].get<float>();
-            key.value = k[1].get<float>();
+            if (!Codec<float>::Read(k[0], key.time, ctx) ||
+                !Codec<float>::Read(k[1], key.value, ctx))
+                return false;
         } else if (k.is_object()) {
             if (!CheckKeys(k, {"time", "value", "in", "out"}, ctx)) return false;
             if (!ReadNumber(k, "time", key.time, ctx, true) ||

@@ -12,8 +12,8 @@ bool LayerTable::Load(const nlohmann::json& j, const std::string& file,
         return false;
     }
     for (const auto& [name, number] : j["layers"].items()) {
-        if (!number.is_number_integer() || number.get<int>() < 0 ||
-            number.get<int>() >= kLayerCount) {
+        if (!number.is_number_integer() || number.get<long long>() < 0 ||
+            number.get<long long>() >= kLayerCount) {
             errors.push_back(file + ": /layers/" + name + ": expected a layer number 0..31");
             continue;
         }

@@ -16,14 +16,14 @@ NavMeshAgent::~NavMeshAgent() {
 }
 
 void NavMeshAgent::Describe(TypeBuilder<NavMeshAgent>& t) {
-    t.Field("speed", &NavMeshAgent::speed);
-    t.Field("acceleration", &NavMeshAgent::acceleration);
-    t.Field("angularSpeed", &NavMeshAgent::angularSpeed);
-    t.Field("stoppingDistance", &NavMeshAgent::stoppingDistance);
+    t.Field("speed", &NavMeshAgent::speed, {0, 1000});
+    t.Field("acceleration", &NavMeshAgent::acceleration, {0, 1e5});
+    t.Field("angularSpeed", &NavMeshAgent::angularSpeed, {0, 1e5});
+    t.Field("stoppingDistance", &NavMeshAgent::stoppingDistance, {0, 1000});
     t.Field("updateRotation", &NavMeshAgent::updateRotation);
     t.Field("baseOffset", &NavMeshAgent::baseOffset);
-    t.Field("radius", &NavMeshAgent::radius);
-    t.Field("height", &NavMeshAgent::height);
+    t.Field("radius", &NavMeshAgent::radius, {0, 100});
+    t.Field("height", &NavMeshAgent::height, {0, 100});
     t.Field("isStopped", &NavMeshAgent::isStopped);
     t.State("destination", &NavMeshAgent::destination);
     t.State("remainingDistance", &NavMeshAgent::remainingDistance);

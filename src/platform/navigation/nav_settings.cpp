@@ -9,11 +9,12 @@ bool ReadPositive(const nlohmann::json& j, const char* key, float& out, const st
                   std::vector<std::string>& errors) {
     if (!j.contains(key)) return true;
     const auto& v = j[key];
-    if (!v.is_number() || !(v.get<float>() > 0.0f)) {
-        errors.push_back(file + ": /" + key + ": expected a number above 0");
+    // Doubles first: a value beyond a float's range must not turn into infinity.
+    if (!v.is_number() || !(v.get<double>() > 0.0) || !(v.get<double>() <= 1e6)) {
+        errors.push_back(file + ": /" + key + ": expected a number above 0, at most 1e6");
         return false;
     }
-    out = v.get<float>();
+    out = static_cast<float>(v.get<double>());
     return true;
 }
 
@@ -39,7 +40,7 @@ bool NavSettings::Load(const nlohmann::json& j, const std::string& file,
     }
     if (j.contains("maxAgents")) {
         const auto& v = j["maxAgents"];
-        if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > 8192) {
+        if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 8192) {
             errors.push_back(file + ": /maxAgents: expected an integer 1..8192");
             ok = false;
         } else {

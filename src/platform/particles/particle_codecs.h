@@ -13,9 +13,15 @@ namespace gf {
 template <>
 struct Codec<FloatRange> {
     static bool Read(const Json& j, FloatRange& out, ReadContext& ctx) {
-        if (j.is_number()) return out = FloatRange(j.get<float>()), true;
+        float lo = 0, hi = 0;
+        if (j.is_number()) {
+            if (!Codec<float>::Read(j, lo, ctx)) return false;
+            return out = FloatRange(lo), true;
+        }
         if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-            out = FloatRange(j[0].get<float>(), j[1].get<float>());
+            if (!Codec<float>::Read(j[0], lo, ctx) || !Codec<float>::Read(j[1], hi, ctx))
+                return false;
+            out = FloatRange(lo, hi);
             if (out.max < out.min) return ctx.Error("a range's max is below its min"), false;
             return true;
         }

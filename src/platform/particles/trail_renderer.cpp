@@ -11,13 +11,13 @@
 namespace gf {
 
 void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& t) {
-    t.Field("time", &TrailRenderer::time);
-    t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
+    t.Field("time", &TrailRenderer::time, {0, 3600});
+    t.Field("minVertexDistance", &TrailRenderer::minVertexDistance, {0, 1000});
     t.Field("startWidth", &TrailRenderer::startWidth);
     t.Field("endWidth", &TrailRenderer::endWidth);
     t.Field("colorGradient", &TrailRenderer::colorGradient);
     t.Field("emitting", &TrailRenderer::emitting);
-    t.Field("maxPoints", &TrailRenderer::maxPoints);
+    t.Field("maxPoints", &TrailRenderer::maxPoints, {0, 100000});
     t.Op("Clear", &TrailRenderer::Clear);
 }
 

@@ -84,7 +84,7 @@ ShapeSpec BoxCollider::shape() const {
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
     t.Inherit<Collider>();
-    t.Field("radius", &SphereCollider::radius);
+    t.Field("radius", &SphereCollider::radius, {0, 1e4});
 }
 ShapeSpec SphereCollider::shape() const {
     ShapeSpec s;
@@ -96,8 +96,8 @@ ShapeSpec SphereCollider::shape() const {
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
     t.Inherit<Collider>();
-    t.Field("radius", &CapsuleCollider::radius);
-    t.Field("height", &CapsuleCollider::height);
+    t.Field("radius", &CapsuleCollider::radius, {0, 1e4});
+    t.Field("height", &CapsuleCollider::height, {0, 1e4});
     t.Field("direction", &CapsuleCollider::direction);
 }
 ShapeSpec CapsuleCollider::shape() const {

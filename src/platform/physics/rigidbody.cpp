@@ -21,9 +21,9 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
-    t.Field("mass", &Rigidbody::mass);
-    t.Field("drag", &Rigidbody::drag);
-    t.Field("angularDrag", &Rigidbody::angularDrag);
+    t.Field("mass", &Rigidbody::mass, {0, 1e6});
+    t.Field("drag", &Rigidbody::drag, {0, 1e6});
+    t.Field("angularDrag", &Rigidbody::angularDrag, {0, 1e6});
     t.Field("useGravity", &Rigidbody::useGravity);
     t.Field("isKinematic", &Rigidbody::isKinematic);
     t.State("velocity", &Rigidbody::velocity);

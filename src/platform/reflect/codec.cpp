@@ -1,6 +1,16 @@
 #include "platform/reflect/codec.h"
 
+#include <cstdio>
+
+#include "platform/reflect/type_info.h"
+
 namespace gf {
+
+std::string RangeText(const Range& range) {
+    char text[96];
+    std::snprintf(text, sizeof text, "from %.10g to %.10g", range.min, range.max);
+    return text;
+}
 
 std::string_view JsonKind(const Json& j) {
     switch (j.type()) {

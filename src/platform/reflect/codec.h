@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <concepts>
 #include <limits>
@@ -27,6 +28,10 @@ using Json = nlohmann::json;
 
 /// The name of a JSON value's kind, for error messages.
 std::string_view JsonKind(const Json& j);
+
+struct Range;
+/// "from MIN to MAX", for error messages.
+std::string RangeText(const Range& range);
 
 template <class T, class Enable = void>
 struct Codec;
@@ -55,6 +60,11 @@ struct Codec<bool> {
 template <class I>
 struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static bool Read(const Json& j, I& out, ReadContext& ctx) {
+        if (j.is_number_unsigned() &&
+            j.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) {
+            ctx.Error("integer out of range");
+            return false;
+        }
         if (j.is_number_integer()) {
             const auto v = j.get<long long>();
             if (v < static_cast<long long>(std::numeric_limits<I>::min()) ||
@@ -83,7 +93,11 @@ struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static bool Read(const Json& j, F& out, ReadContext& ctx) {
         if (!j.is_number())
             return ctx.Error(std::string("expected a number, got ") += JsonKind(j)), false;
-        out = j.get<F>();
+        // Converting a double beyond F's range is undefined; it would come out as infinity.
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<F>::max()))
+            return ctx.Error("number out of range"), false;
+        out = static_cast<F>(d);
         return true;
     }
     static Json Write(F v) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
@@ -111,12 +125,8 @@ struct Codec<glm::vec<N, float, glm::defaultp>> {
             return false;
         }
         for (glm::length_t i = 0; i < N; ++i) {
-            if (!j[i].is_number()) {
-                ReadContext::Scope s(ctx, static_cast<size_t>(i));
-                ctx.Error(std::string("expected a number, got ") += JsonKind(j[i]));
-                return false;
-            }
-            out[i] = j[i].get<float>();
+            ReadContext::Scope s(ctx, static_cast<size_t>(i));
+            if (!Codec<float>::Read(j[i], out[i], ctx)) return false;
         }
         return true;
     }
@@ -153,13 +163,13 @@ struct Codec<E> {
             return false;
         }
         if (j.is_number_integer()) {
-            const int v = j.get<int>();
+            const long long v = j.get<long long>();
             for (const auto& member : EnumMembers<E>::members)
                 if (member.second == v) {
-                    out = static_cast<E>(v);
+                    out = static_cast<E>(member.second);
                     return true;
                 }
-            ctx.Error("no member numbered " + std::to_string(v));
+            ctx.Error("no member numbered " + j.dump());
             return false;
         }
         ctx.Error(std::string("expected a member name, got ") += JsonKind(j));

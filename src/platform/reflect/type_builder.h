@@ -14,6 +14,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/reflect/codec.h"
 #include "platform/reflect/type_info.h"
@@ -22,6 +23,29 @@
 namespace gf {
 
 class Asset;
+
+/// Whether a value read for a ranged field lies in its range; records the error when not.
+template <class V>
+struct RangeCheck {
+    static constexpr bool kApplies = std::is_arithmetic_v<V> && !std::is_same_v<V, bool>;
+    static bool Within(const V& v, const Range& range, ReadContext& ctx) {
+        const double d = static_cast<double>(v);
+        if (d >= range.min && d <= range.max) return true;
+        ctx.Error(Json(v).dump() + " is out of range: " + RangeText(range));
+        return false;
+    }
+};
+template <class E>
+struct RangeCheck<std::vector<E>> {
+    static constexpr bool kApplies = RangeCheck<E>::kApplies;
+    static bool Within(const std::vector<E>& list, const Range& range, ReadContext& ctx) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            ReadContext::Scope s(ctx, i);
+            if (!RangeCheck<E>::Within(list[i], range, ctx)) return false;
+        }
+        return true;
+    }
+};
 
 template <class T>
 class TypeBuilder {
@@ -32,6 +56,25 @@ public:
     template <class V>
     TypeBuilder& Field(std::string name, V T::*member) {
         info_.fields.push_back(MakeField(std::move(name), member, true));
+        return *this;
+    }
+
+    /// An authored number (or list of numbers) that content must keep within `range`:
+    ///   t.Field("radius", &Spawner::radius, {0, 100});
+    template <class V>
+    TypeBuilder& Field(std::string name, V T::*member, Range range) {
+        static_assert(RangeCheck<V>::kApplies, "a range applies to numbers and lists of numbers");
+        FieldInfo f = MakeField(std::move(name), member, true);
+        f.range = range;
+        f.read = [member, range](Reflected& r, const Json& j, ReadContext& ctx) {
+            V& value = static_cast<T&>(r).*member;
+            V read = value;
+            if (!Codec<V>::Read(j, read, ctx) || !RangeCheck<V>::Within(read, range, ctx))
+                return false;
+            value = std::move(read);
+            return true;
+        };
+        info_.fields.push_back(std::move(f));
         return *this;
     }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,15 @@ public:
     virtual const TypeInfo& typeInfo() const = 0;
 };
 
+/// The values a number field may take, both ends included; content outside it is refused.
+struct Range {
+    double min;
+    double max;
+};
+
 struct FieldInfo {
     std::string name;
+    std::optional<Range> range;  // numbers (and each number of a list) only
     /// Settings are authored in content; state fields are run-time values, readable only.
     bool setting = true;
     std::function<bool(Reflected&, const nlohmann::json&, ReadContext&)> read;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/log/log.h"
 #include "platform/reflect/codec.h"
 #include "platform/reflect/read_context.h"
+#include "platform/resources/json_file.h"
 
 namespace gf {
 namespace fs = std::filesystem;
@@ -17,6 +17,9 @@ namespace {
 bool SafeContentPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
         return false;
+    // Control characters (a NUL above all, which would cut the name short) name no content file.
+    for (unsigned char c : path)
+        if (c < 0x20 || c == 0x7f) return false;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
@@ -30,23 +33,15 @@ bool SafeContentPath(std::string_view path) {
 
 }  // namespace
 
+bool Resources::IsContentPath(std::string_view path) {
+    return SafeContentPath(path);
+}
+
 Resources::Resources(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
 bool Resources::ReadJson(const std::string& relativeFile, nlohmann::json& out,
                          std::string& error) const {
-    const fs::path full = fs::path(contentDir_) / relativeFile;
-    std::ifstream in(full);
-    if (!in) {
-        error = relativeFile + ": cannot open the file";
-        return false;
-    }
-    try {
-        out = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = relativeFile + ": not valid JSON: " + e.what();
-        return false;
-    }
-    return true;
+    return ReadJsonFile((fs::path(contentDir_) / relativeFile).string(), relativeFile, out, error);
 }
 
 Asset* Resources::LoadAssetLogged(std::string_view path, std::string& error) {
@@ -67,7 +62,8 @@ Asset* Resources::LoadAsset(std::string_view path, std::string& error) {
         failedAssets_.emplace(std::string(path), error);
         return nullptr;
     };
-    if (!SafeContentPath(path)) return fail("\"" + std::string(path) + "\" is not a content path");
+    if (!SafeContentPath(path))
+        return fail(nlohmann::json(std::string(path)).dump() + " is not a content path");
 
     const std::string file = "data/" + std::string(path) + ".json";
     nlohmann::json j;
@@ -127,7 +123,7 @@ std::vector<Asset*> Resources::LoadFolder(std::string_view folder) {
 const Template* Resources::LoadTemplate(std::string_view path, std::string& error) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
     if (!SafeContentPath(path)) {
-        error = "\"" + std::string(path) + "\" is not a content path";
+        error = nlohmann::json(std::string(path)).dump() + " is not a content path";
         return nullptr;
     }
     auto t = std::make_unique<Template>();

@@ -47,6 +47,9 @@ public:
 
     const Template* LoadTemplate(std::string_view path, std::string& error);
 
+    /// A relative name inside the content folder: no climbing out, no control characters.
+    static bool IsContentPath(std::string_view path);
+
     /// Reads and parses a JSON file under the content folder; fills `error` on failure.
     bool ReadJson(const std::string& relativeFile, nlohmann::json& out, std::string& error) const;
 
