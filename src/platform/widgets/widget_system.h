@@ -5,6 +5,7 @@
 // the widgets in tree order (later nodes on top) over the 3D scene.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/frame_system.h"
@@ -14,6 +15,7 @@
 
 namespace gf {
 
+class Camera;
 class Scene;
 class UiResources;
 
@@ -22,7 +24,10 @@ public:
     const char* name() const override { return "widgets"; }
     void Input(Engine& engine) override;
     void Render(Engine& engine) override;
-    void SceneUnloading(Engine&) override { captor_.reset(); }
+    void SceneUnloading(Engine&) override {
+        captor_.reset();
+        pathsScene_ = nullptr;
+    }
 
     /// Enabled widgets, in no particular order (layout orders them by the tree).
     ComponentList<Widget>& widgetList() { return widgets_; }
@@ -44,11 +49,17 @@ public:
 
 private:
     void LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
-                    const Engine& engine);
+                    const Camera* camera);
+    void RebuildPaths(const Scene& scene);
 
     ComponentList<Widget> widgets_;
-    // Every node on the way from a widget up to its scene root, sorted; reused every frame.
+    // Every node on the way from a widget up to its scene root, sorted, and the widgets
+    // themselves, sorted: rebuilt only when the widget list or the tree changed since.
     std::vector<Node*> widgetPaths_;
+    std::vector<const Component*> widgetComponents_;
+    const Scene* pathsScene_ = nullptr;
+    uint64_t pathsWidgetChanges_ = 0;
+    uint64_t pathsHierarchyChanges_ = 0;
     std::vector<Widget*> ordered_;  // tree order, reused every frame
     Handle<Widget> captor_;
     bool touchTakenByWidget_ = false;
