@@ -288,14 +288,14 @@ void PhysicsWorldImpl::Sync(float dt) {
         if (b->kinematic) {
             if (m != b->pose) {
                 b->pose = m;
-                b->motion->setWorldTransform(PoseOf(m));
+                b->motion->setWorldTransform(PoseOf(m) * b->shapeOffset);
             }
             b->velocityBefore = ToVec3(body.getLinearVelocity());
             continue;
         }
         if (m != b->pose) {  // moved by its transform: a teleport
             b->pose = m;
-            const btTransform t = PoseOf(m);
+            const btTransform t = PoseOf(m) * b->shapeOffset;
             body.setWorldTransform(t);
             body.setInterpolationWorldTransform(t);
             b->motion->setWorldTransform(t);
@@ -335,7 +335,7 @@ void PhysicsWorldImpl::FollowChildren(BodyState& b) {
 void PhysicsWorldImpl::WriteBack() {
     for (BodyState* b : bodies) {
         if (b->kinematic || !b->body->isActive()) continue;
-        const btTransform& t = b->body->getWorldTransform();
+        const btTransform t = b->body->getWorldTransform() * b->shapeOffset.inverse();
         const btQuaternion q = t.getRotation();
         Node& node = *b->owner->node();
         node.SetPositionAndRotation(ToVec3(t.getOrigin()), Quat(q.w(), q.x(), q.y(), q.z()));
