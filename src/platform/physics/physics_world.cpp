@@ -74,6 +74,16 @@ btTransform PoseOf(const Mat4& m) {
 
 // --- the system ----------------------------------------------------------------------------------
 
+btDefaultCollisionConstructionInfo PhysicsWorldImpl::PoolSizes() {
+    // Bullet takes a touching pair's manifold and algorithms from fixed pools and goes to the
+    // heap once they run out: a packed fight of a thousand bodies keeps more pairs than the
+    // default 4096, and would allocate every frame.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 8192;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
+    return info;
+}
+
 PhysicsWorldImpl::PhysicsWorldImpl(Engine& e) : engine(e), layers(e.layers()) {
     filter = std::make_unique<PairFilter>(layers);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());

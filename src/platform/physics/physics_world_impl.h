@@ -100,11 +100,12 @@ struct TouchPair {
 
 struct PhysicsWorldImpl {
     explicit PhysicsWorldImpl(Engine& engine);
+    static btDefaultCollisionConstructionInfo PoolSizes();
     ~PhysicsWorldImpl();
 
     Engine& engine;
     const LayerTable& layers;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
