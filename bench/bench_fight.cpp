@@ -14,6 +14,7 @@
 
 #include "alloc_counter.h"
 #include "enemies/enemy_brain_base.h"
+#include "enemies/enemy_data.h"
 #include "platform/content/content_loader.h"
 #include "platform/engine/engine.h"
 #include "platform/memory/library_allocations.h"
@@ -98,8 +99,12 @@ private:
         Node* n = engine_->content().Instantiate(engine_->scene(), *t, nullptr, errors_);
         if (!n) return;
         n->SetPosition(p);
-        if (EnemyBrainBase* brain = n->GetComponent<EnemyBrainBase>())
-            living_.push_back({n, brain});
+        EnemyBrainBase* brain = n->GetComponent<EnemyBrainBase>();
+        if (!brain) return;
+        // Frail, so that the hero's bullets bring a steady stream of deaths and replacements;
+        // a brain reads its health when first enabled, on the coming frame.
+        if (brain->enemyData) brain->enemyData->health = kHealth;
+        living_.push_back({n, brain});
     }
 
     std::unique_ptr<Engine> engine_;
