@@ -23,7 +23,7 @@ float WidgetSystem::ScreenScale(Vec2 screenSize) {
 }
 
 void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
-                              const Camera* camera) {
+                              const CanvasProjection* camera) {
     if (!node.activeInHierarchy()) return;
     Rect own = parent;
     WidgetState state = inherited;
@@ -87,7 +87,10 @@ void WidgetSystem::Layout(Scene& scene, Vec2 screenSize) {
     if (pathsScene_ != &scene || pathsWidgetChanges_ != widgets_.changes() ||
         pathsHierarchyChanges_ != scene.hierarchyChanges())
         RebuildPaths(scene);
-    const Camera* camera = Camera::main();
+    const Camera* main = Camera::main();
+    CanvasProjection projection;
+    if (main) projection = CanvasProjection::Of(*main);
+    const CanvasProjection* camera = main ? &projection : nullptr;
     for (Node* n : scene.roots())
         if (std::binary_search(widgetPaths_.begin(), widgetPaths_.end(), n))
             LayoutNode(*n, screen, root, camera);

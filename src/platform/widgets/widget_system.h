@@ -15,7 +15,7 @@
 
 namespace gf {
 
-class Camera;
+struct CanvasProjection;
 class Scene;
 class UiResources;
 
@@ -49,7 +49,7 @@ public:
 
 private:
     void LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
-                    const Camera* camera);
+                    const CanvasProjection* camera);
     void RebuildPaths(const Scene& scene);
 
     ComponentList<Widget> widgets_;

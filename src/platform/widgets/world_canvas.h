@@ -9,6 +9,17 @@ namespace gf {
 
 class Camera;
 
+/// What placing canvases needs from a camera, worked out once for all of a frame's canvases.
+struct CanvasProjection {
+    Mat4 clipFromWorld{1.0f};
+    Mat4 viewFromWorld{1.0f};
+    Vec2 cameraPixels{0.0f};
+    float nearClip = 0.0f;
+    float tanHalfFov = 1.0f;
+
+    static CanvasProjection Of(const Camera& camera);
+};
+
 class WorldCanvas final : public Component {
     GF_TYPE(WorldCanvas)
 
@@ -23,6 +34,7 @@ public:
     /// The rectangle on screen (pixels, y down) and pixels per canvas pixel; false when the
     /// canvas is behind `camera` and not drawn.
     bool ScreenRect(const Camera& camera, Vec2 screenSize, Rect& out, float& scale) const;
+    bool ScreenRect(const CanvasProjection& camera, Vec2 screenSize, Rect& out, float& scale) const;
 };
 
 }  // namespace gf
