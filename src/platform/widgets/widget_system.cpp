@@ -27,7 +27,7 @@ void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState&
     if (!node.activeInHierarchy()) return;
     Rect own = parent;
     WidgetState state = inherited;
-    if (const auto* canvas = node.GetComponent<WorldCanvas>()) {
+    if (const WorldCanvas* canvas = CanvasOf(node)) {
         float scale = 1.0f;
         if (!camera || !canvas->isActiveAndEnabled() ||
             !canvas->ScreenRect(*camera, screen_, own, scale))
@@ -60,6 +60,14 @@ void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState&
             LayoutNode(*child, own, state, camera);
 }
 
+const WorldCanvas* WidgetSystem::CanvasOf(const Node& node) const {
+    auto it = std::lower_bound(canvasNodes_.begin(), canvasNodes_.end(), &node,
+                               [](const auto& entry, const Node* n) { return entry.first < n; });
+    for (; it != canvasNodes_.end() && it->first == &node; ++it)
+        if (!it->second->isDestroyed()) return it->second;
+    return nullptr;
+}
+
 void WidgetSystem::RebuildPaths(const Scene& scene) {
     widgetPaths_.clear();
     widgetComponents_.clear();
@@ -72,7 +80,14 @@ void WidgetSystem::RebuildPaths(const Scene& scene) {
     widgetPaths_.erase(std::unique(widgetPaths_.begin(), widgetPaths_.end()), widgetPaths_.end());
     std::sort(widgetComponents_.begin(), widgetComponents_.end());
     pathsScene_ = &scene;
+    canvasNodes_.clear();
+    for (WorldCanvas* c : canvases_.items())
+        if (c) canvasNodes_.emplace_back(c->node(), c);
+    // Stable: of two canvases on one node, the one created first is used.
+    std::stable_sort(canvasNodes_.begin(), canvasNodes_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     pathsWidgetChanges_ = widgets_.changes();
+    pathsCanvasChanges_ = canvases_.changes();
     pathsHierarchyChanges_ = scene.hierarchyChanges();
 }
 
@@ -85,6 +100,7 @@ void WidgetSystem::Layout(Scene& scene, Vec2 screenSize) {
     // Only the branches that hold a widget are walked: the rest of the world has nothing to
     // lay out. The branches change only when a widget comes or goes or a node moves.
     if (pathsScene_ != &scene || pathsWidgetChanges_ != widgets_.changes() ||
+        pathsCanvasChanges_ != canvases_.changes() ||
         pathsHierarchyChanges_ != scene.hierarchyChanges())
         RebuildPaths(scene);
     const Camera* main = Camera::main();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/frame_system.h"
@@ -16,6 +17,7 @@
 namespace gf {
 
 struct CanvasProjection;
+class WorldCanvas;
 class Scene;
 class UiResources;
 
@@ -31,6 +33,8 @@ public:
 
     /// Enabled widgets, in no particular order (layout orders them by the tree).
     ComponentList<Widget>& widgetList() { return widgets_; }
+    /// Every created world canvas, enabled or not.
+    ComponentList<WorldCanvas>& canvasList() { return canvases_; }
 
     /// Lays out every widget of the scene for a screen of `screenSize` pixels.
     void Layout(Scene& scene, Vec2 screenSize);
@@ -51,14 +55,19 @@ private:
     void LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
                     const CanvasProjection* camera);
     void RebuildPaths(const Scene& scene);
+    const WorldCanvas* CanvasOf(const Node& node) const;
 
     ComponentList<Widget> widgets_;
+    ComponentList<WorldCanvas> canvases_;
     // Every node on the way from a widget up to its scene root, sorted, and the widgets
     // themselves, sorted: rebuilt only when the widget list or the tree changed since.
     std::vector<Node*> widgetPaths_;
     std::vector<const Component*> widgetComponents_;
     const Scene* pathsScene_ = nullptr;
+    // The canvases by their node, sorted: a node's own components are not searched for one.
+    std::vector<std::pair<const Node*, const WorldCanvas*>> canvasNodes_;
     uint64_t pathsWidgetChanges_ = 0;
+    uint64_t pathsCanvasChanges_ = 0;
     uint64_t pathsHierarchyChanges_ = 0;
     std::vector<Widget*> ordered_;  // tree order, reused every frame
     Handle<Widget> captor_;

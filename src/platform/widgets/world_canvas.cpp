@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "platform/camera/camera.h"
+#include "platform/engine/engine.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
+#include "platform/widgets/widget_system.h"
 
 namespace gf {
 
@@ -15,6 +17,15 @@ void WorldCanvas::Describe(TypeBuilder<WorldCanvas>& t) {
         .Field("offset", &WorldCanvas::offset);
 }
 GF_REGISTER(WorldCanvas)
+
+void WorldCanvas::OnCreated() {
+    auto* system = engine().GetSystem<WidgetSystem>();
+    membership_.Join(system ? &system->canvasList() : nullptr, this);
+}
+
+void WorldCanvas::OnDestroyed() {
+    membership_.Leave();
+}
 
 CanvasProjection CanvasProjection::Of(const Camera& camera) {
     CanvasProjection p;

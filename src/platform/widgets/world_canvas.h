@@ -3,6 +3,7 @@
 // the screen — health bars over enemies and the hero. Hidden while the node is behind the camera.
 #pragma once
 
+#include "platform/scene/component_list.h"
 #include "platform/widgets/widget.h"
 
 namespace gf {
@@ -25,6 +26,10 @@ class WorldCanvas final : public Component {
 
 public:
     static void Describe(TypeBuilder<WorldCanvas>& t);
+    // On the widget system's list from creation to destruction, enabled or not: a disabled
+    // canvas still hides its widgets.
+    void OnCreated() override;
+    void OnDestroyed() override;
 
     Vec2 size{200.0f, 40.0f};
     float worldWidth = 1.2f;
@@ -35,6 +40,9 @@ public:
     /// canvas is behind `camera` and not drawn.
     bool ScreenRect(const Camera& camera, Vec2 screenSize, Rect& out, float& scale) const;
     bool ScreenRect(const CanvasProjection& camera, Vec2 screenSize, Rect& out, float& scale) const;
+
+private:
+    ListMembership<WorldCanvas> membership_;
 };
 
 }  // namespace gf
