@@ -2,16 +2,14 @@
 // per agent should stay flat), the walkable mesh build, nearest-point queries, and the heap
 // allocations of a steady crowd step (operator new and Detour's allocator).
 #include <benchmark/benchmark.h>
-#include <recastnavigation/DetourAlloc.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "alloc_counter.h"
 #include "platform/engine/engine.h"
+#include "platform/memory/library_allocations.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/collider_kinds.h"
@@ -21,19 +19,12 @@
 namespace gf {
 namespace {
 
-std::atomic<uint64_t> g_libraryAllocations{0};
-void* DetourAlloc(size_t size, dtAllocHint) {
-    g_libraryAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void Free(void* p) {
-    std::free(p);
-}
-// Recast's allocator only serves the mesh build, which is timed, not counted.
-const bool g_hooked = (dtAllocSetCustom(&DetourAlloc, &Free), true);
+// Detour allocates through its own hook, which operator new never sees. Recast's allocator only
+// serves the mesh build, which is timed, not counted.
+const bool g_hooked = (CountLibraryAllocations(), true);
 
 uint64_t Allocations() {
-    return bench::AllocationCount() + g_libraryAllocations.load();
+    return bench::AllocationCount() + LibraryAllocationCount();
 }
 
 // A 120 x 120 ground with 40 blockers scattered over it.

@@ -1,15 +1,13 @@
 // Physics: a step with 300 moving bodies among 300 triggers, sphere overlaps among 500
 // colliders, and the heap allocations of a steady step (operator new and Bullet's allocator).
 #include <benchmark/benchmark.h>
-#include <bullet/LinearMath/btAlignedAllocator.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 
 #include "alloc_counter.h"
 #include "platform/engine/engine.h"
+#include "platform/memory/library_allocations.h"
 #include "platform/physics/collider_kinds.h"
 #include "platform/physics/physics_material.h"
 #include "platform/physics/physics_world.h"
@@ -21,18 +19,10 @@ namespace gf {
 namespace {
 
 // Bullet allocates through its own hook, which operator new never sees.
-std::atomic<uint64_t> g_bulletAllocations{0};
-void* CountedAlloc(size_t size) {
-    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void CountedFree(void* p) {
-    std::free(p);
-}
-const bool g_hooked = (btAlignedAllocSetCustom(&CountedAlloc, &CountedFree), true);
+const bool g_hooked = (CountLibraryAllocations(), true);
 
 uint64_t Allocations() {
-    return bench::AllocationCount() + g_bulletAllocations.load();
+    return bench::AllocationCount() + LibraryAllocationCount();
 }
 
 std::unique_ptr<Engine> MakeEngine() {
@@ -108,15 +98,14 @@ void BM_PhysicsSteadyStepAllocations(benchmark::State& state) {
     BouncingRoom room;
     for (int i = 0; i < 1500; ++i) room.Step();
     const uint64_t before = Allocations();
-    const uint64_t bulletBefore = g_bulletAllocations.load();
+    const uint64_t bulletBefore = LibraryAllocationCount();
     uint64_t steps = 0;
     for (auto _ : state) {
         for (int i = 0; i < 50; ++i) room.Step();
         steps += 50;
     }
     state.counters["allocs/step"] = double(Allocations() - before) / double(steps);
-    state.counters["bullet/step"] =
-        double(g_bulletAllocations.load() - bulletBefore) / double(steps);
+    state.counters["bullet/step"] = double(LibraryAllocationCount() - bulletBefore) / double(steps);
 }
 BENCHMARK(BM_PhysicsSteadyStepAllocations)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -35,7 +35,10 @@ dtCrowdAgentParams NavigationImpl::ParamsOf(const NavMeshAgent& a) const {
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    // Steering weighs at most Detour's six nearest neighbours; in a packed fight they are all
+    // within a few radii, and a wider range only makes every agent sift through most of the
+    // crowd to find them.
+    p.collisionQueryRange = p.radius * 6.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |

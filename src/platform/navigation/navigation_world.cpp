@@ -98,7 +98,9 @@ void NavigationImpl::Build() {
         p.velBias = 0.5f;
         p.adaptiveDivs = 5;
         p.adaptiveRings = 2;
-        p.adaptiveDepth = 2;
+        // One refinement of the sampled velocities (Detour's low quality): a second doubled the
+        // cost of every agent in a crowd and steered no better among packed neighbours.
+        p.adaptiveDepth = 1;
         crowd->setObstacleAvoidanceParams(0, &p);
         const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh.get())->getTile(0);
         stats.polygons = tile && tile->header ? tile->header->polyCount : 0;

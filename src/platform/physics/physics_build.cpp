@@ -176,14 +176,19 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b) {
         compound->addChildShape(toBody * ShapePose(*s.owner, s.key),
                                 s.shape ? s.shape.get() : &emptyShape);
     }
-    // The usual body, one collider at its own origin, collides with that shape itself: a
-    // compound would cost an extra algorithm (and allocation) per touching pair.
+    // The usual body, one collider on its own node, collides with that shape itself, the Bullet
+    // body's origin at the collider's centre: a compound would cost an extra algorithm (and
+    // allocation) per touching pair. The node keeps its pose; the offset is applied both ways.
     btCollisionShape* shape = compound.get();
-    if (b.children.size() == 1 && b.children[0]->shape && b.children[0]->owner->node() == &node &&
-        b.children[0]->key.center == Vec3(0.0f))
+    b.shapeOffset.setIdentity();
+    if (b.children.size() == 1 && b.children[0]->shape && b.children[0]->owner->node() == &node) {
         shape = b.children[0]->shape.get();
-    if (!b.motion) b.motion = std::make_unique<btDefaultMotionState>(bodyPose);
-    b.motion->setWorldTransform(bodyPose);
+        b.shapeOffset = toBody * ShapePose(*b.children[0]->owner, b.children[0]->key);
+        b.shapeOffset.setRotation(btQuaternion::getIdentity());
+    }
+    const btTransform pose = bodyPose * b.shapeOffset;
+    if (!b.motion) b.motion = std::make_unique<btDefaultMotionState>(pose);
+    b.motion->setWorldTransform(pose);
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(b.kinematic ? 0.0f : b.mass, b.motion.get(),
                                                       shape);
@@ -194,8 +199,8 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b) {
         b.body->setCollisionShape(shape);
     }
     b.compound = std::move(compound);
-    b.body->setWorldTransform(bodyPose);
-    b.body->setInterpolationWorldTransform(bodyPose);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
     b.body->setDamping(0.0f, 0.0f);
     ApplyMaterial(*b.body, material);
     b.dirty = false;

@@ -74,6 +74,16 @@ btTransform PoseOf(const Mat4& m) {
 
 // --- the system ----------------------------------------------------------------------------------
 
+btDefaultCollisionConstructionInfo PhysicsWorldImpl::PoolSizes() {
+    // Bullet takes a touching pair's manifold and algorithms from fixed pools and goes to the
+    // heap once they run out: a packed fight of a thousand bodies keeps more pairs than the
+    // default 4096, and would allocate every frame.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 8192;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
+    return info;
+}
+
 PhysicsWorldImpl::PhysicsWorldImpl(Engine& e) : engine(e), layers(e.layers()) {
     filter = std::make_unique<PairFilter>(layers);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
@@ -288,14 +298,14 @@ void PhysicsWorldImpl::Sync(float dt) {
         if (b->kinematic) {
             if (m != b->pose) {
                 b->pose = m;
-                b->motion->setWorldTransform(PoseOf(m));
+                b->motion->setWorldTransform(PoseOf(m) * b->shapeOffset);
             }
             b->velocityBefore = ToVec3(body.getLinearVelocity());
             continue;
         }
         if (m != b->pose) {  // moved by its transform: a teleport
             b->pose = m;
-            const btTransform t = PoseOf(m);
+            const btTransform t = PoseOf(m) * b->shapeOffset;
             body.setWorldTransform(t);
             body.setInterpolationWorldTransform(t);
             b->motion->setWorldTransform(t);
@@ -335,7 +345,7 @@ void PhysicsWorldImpl::FollowChildren(BodyState& b) {
 void PhysicsWorldImpl::WriteBack() {
     for (BodyState* b : bodies) {
         if (b->kinematic || !b->body->isActive()) continue;
-        const btTransform& t = b->body->getWorldTransform();
+        const btTransform t = b->body->getWorldTransform() * b->shapeOffset.inverse();
         const btQuaternion q = t.getRotation();
         Node& node = *b->owner->node();
         node.SetPositionAndRotation(ToVec3(t.getOrigin()), Quat(q.w(), q.x(), q.y(), q.z()));

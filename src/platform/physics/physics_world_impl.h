@@ -67,8 +67,11 @@ struct BodyState {
     bool gravity = true;
     float mass = 1.0f;
     int layer = 0;
-    bool dirty = false;         // compound membership or a child shape changed
-    Mat4 pose{0.0f};            // node matrix last synced or written
+    bool dirty = false;  // compound membership or a child shape changed
+    Mat4 pose{0.0f};     // node matrix last synced or written
+    // The Bullet body's frame in the node's: a lone collider's centre, so that it collides with
+    // its own shape rather than through a compound; identity for a compound.
+    btTransform shapeOffset = btTransform::getIdentity();
     Vec3 velocityBefore{0.0f};  // at the start of the step: what a contact's impact speed uses
     std::vector<ColliderState*> children;
     std::unique_ptr<btCompoundShape> compound;
@@ -97,11 +100,12 @@ struct TouchPair {
 
 struct PhysicsWorldImpl {
     explicit PhysicsWorldImpl(Engine& engine);
+    static btDefaultCollisionConstructionInfo PoolSizes();
     ~PhysicsWorldImpl();
 
     Engine& engine;
     const LayerTable& layers;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

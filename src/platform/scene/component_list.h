@@ -11,6 +11,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace gf {
@@ -19,11 +20,14 @@ template <class T>
 class ComponentList {
 public:
     void Add(T* item) {
-        if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
+        if (std::find(items_.begin(), items_.end(), item) != items_.end()) return;
+        items_.push_back(item);
+        ++changes_;
     }
     void Remove(T* item) {
         auto it = std::find(items_.begin(), items_.end(), item);
         if (it == items_.end()) return;
+        ++changes_;
         if (walking_ > 0) {
             *it = nullptr;  // the walk's indices stay valid; the gap closes when it ends
             gaps_ = true;
@@ -34,6 +38,9 @@ public:
     /// In the order they joined. During a walk, members that left read as nullptr.
     const std::vector<T*>& items() const { return items_; }
     size_t size() const { return items_.size(); }
+    /// Grows whenever a member joins or leaves: a facility caching what it derives from the
+    /// members rebuilds only when this moved.
+    uint64_t changes() const { return changes_; }
     void Reserve(size_t n) { items_.reserve(n); }
 
     /// Brackets a walk by index in which members may leave (a hit handler switching an effect
@@ -48,6 +55,7 @@ public:
 
 private:
     std::vector<T*> items_;
+    uint64_t changes_ = 0;
     int walking_ = 0;
     bool gaps_ = false;
 };

@@ -313,6 +313,7 @@ void Scene::DestroyAllExceptSurvivors() {
 }
 
 void Scene::Unlink(Node* node) {
+    ++hierarchyChanges_;
     auto& siblings = node->parent_ ? node->parent_->children_ : roots_;
     auto it = std::find(siblings.begin(), siblings.end(), node);
     if (it != siblings.end()) siblings.erase(it);

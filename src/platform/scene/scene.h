@@ -39,6 +39,9 @@ public:
     size_t nodeCount() const { return nodes_.size(); }
     /// The node at a path of names from the roots ("Level/Area 1"), or nullptr.
     Node* FindPath(std::string_view path) const;
+    /// Grows whenever a node leaves its parent (moved elsewhere or taken away): what is cached
+    /// about paths up the tree holds while this stays the same.
+    uint64_t hierarchyChanges() const { return hierarchyChanges_; }
 
     /// The first component of type T in the scene, roots in order, each depth-first.
     template <class T>
@@ -99,6 +102,7 @@ private:
     static size_t BandOf(const Component* c);
 
     Engine* engine_;
+    uint64_t hierarchyChanges_ = 0;
     Random random_;
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;

@@ -23,24 +23,27 @@ float WidgetSystem::ScreenScale(Vec2 screenSize) {
 }
 
 void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
-                              const Engine& engine) {
+                              const CanvasProjection* camera) {
     if (!node.activeInHierarchy()) return;
     Rect own = parent;
     WidgetState state = inherited;
-    if (const auto* canvas = node.GetComponent<WorldCanvas>()) {
-        const Camera* camera = Camera::main();
+    if (const WorldCanvas* canvas = CanvasOf(node)) {
         float scale = 1.0f;
         if (!camera || !canvas->isActiveAndEnabled() ||
-            !canvas->ScreenRect(*camera, engine.screenSize(), own, scale))
+            !canvas->ScreenRect(*camera, screen_, own, scale))
             return;
         state.scale = scale;
         state.touchable = false;  // bars in the world never take the finger from the joystick
     }
     bool first = true;
     for (const auto& c : node.components()) {
-        auto* w = dynamic_cast<Widget*>(c.get());
-        if (!w || w->isDestroyed() || !w->enabled()) continue;
-        if (auto* g = dynamic_cast<Group*>(w)) {
+        // The enabled widgets are known: a search of them spares a failed cast on every other
+        // component of an enemy's root.
+        if (!std::binary_search(widgetComponents_.begin(), widgetComponents_.end(), c.get()))
+            continue;
+        auto* w = static_cast<Widget*>(c.get());
+        if (w->isDestroyed() || !w->enabled()) continue;
+        if (auto* g = Node::As<Group>(w)) {
             state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
             state.interactable = state.interactable && g->interactable;
         }
@@ -54,7 +57,38 @@ void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState&
     // Only branches that lead to a widget: an enemy's model parts hold none.
     for (Node* child : node.children())
         if (std::binary_search(widgetPaths_.begin(), widgetPaths_.end(), child))
-            LayoutNode(*child, own, state, engine);
+            LayoutNode(*child, own, state, camera);
+}
+
+const WorldCanvas* WidgetSystem::CanvasOf(const Node& node) const {
+    auto it = std::lower_bound(canvasNodes_.begin(), canvasNodes_.end(), &node,
+                               [](const auto& entry, const Node* n) { return entry.first < n; });
+    for (; it != canvasNodes_.end() && it->first == &node; ++it)
+        if (!it->second->isDestroyed()) return it->second;
+    return nullptr;
+}
+
+void WidgetSystem::RebuildPaths(const Scene& scene) {
+    widgetPaths_.clear();
+    widgetComponents_.clear();
+    for (Widget* w : widgets_.items()) {
+        if (!w) continue;
+        widgetComponents_.push_back(w);
+        for (Node* n = w->node(); n; n = n->parent()) widgetPaths_.push_back(n);
+    }
+    std::sort(widgetPaths_.begin(), widgetPaths_.end());
+    widgetPaths_.erase(std::unique(widgetPaths_.begin(), widgetPaths_.end()), widgetPaths_.end());
+    std::sort(widgetComponents_.begin(), widgetComponents_.end());
+    pathsScene_ = &scene;
+    canvasNodes_.clear();
+    for (WorldCanvas* c : canvases_.items())
+        if (c) canvasNodes_.emplace_back(c->node(), c);
+    // Stable: of two canvases on one node, the one created first is used.
+    std::stable_sort(canvasNodes_.begin(), canvasNodes_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    pathsWidgetChanges_ = widgets_.changes();
+    pathsCanvasChanges_ = canvases_.changes();
+    pathsHierarchyChanges_ = scene.hierarchyChanges();
 }
 
 void WidgetSystem::Layout(Scene& scene, Vec2 screenSize) {
@@ -64,15 +98,18 @@ void WidgetSystem::Layout(Scene& scene, Vec2 screenSize) {
     root.scale = ScreenScale(screenSize);
     const Rect screen{{0.0f, 0.0f}, screenSize};
     // Only the branches that hold a widget are walked: the rest of the world has nothing to
-    // lay out.
-    widgetPaths_.clear();
-    for (Widget* w : widgets_.items())
-        for (Node* n = w->node(); n; n = n->parent()) widgetPaths_.push_back(n);
-    std::sort(widgetPaths_.begin(), widgetPaths_.end());
-    widgetPaths_.erase(std::unique(widgetPaths_.begin(), widgetPaths_.end()), widgetPaths_.end());
+    // lay out. The branches change only when a widget comes or goes or a node moves.
+    if (pathsScene_ != &scene || pathsWidgetChanges_ != widgets_.changes() ||
+        pathsCanvasChanges_ != canvases_.changes() ||
+        pathsHierarchyChanges_ != scene.hierarchyChanges())
+        RebuildPaths(scene);
+    const Camera* main = Camera::main();
+    CanvasProjection projection;
+    if (main) projection = CanvasProjection::Of(*main);
+    const CanvasProjection* camera = main ? &projection : nullptr;
     for (Node* n : scene.roots())
         if (std::binary_search(widgetPaths_.begin(), widgetPaths_.end(), n))
-            LayoutNode(*n, screen, root, scene.engine());
+            LayoutNode(*n, screen, root, camera);
 }
 
 Widget* WidgetSystem::RouteTouch(Vec2 pixel) const {
@@ -82,7 +119,7 @@ Widget* WidgetSystem::RouteTouch(Vec2 pixel) const {
         if (w->TakesTouch() && w->rect().Contains(pixel)) return w;
     }
     for (auto it = ordered_.rbegin(); it != ordered_.rend(); ++it) {
-        auto* j = dynamic_cast<Joystick*>(*it);
+        auto* j = Node::As<Joystick>(*it);
         if (j && j->state().touchable && j->rect().Contains(pixel)) return j;
     }
     return nullptr;
@@ -102,7 +139,7 @@ void WidgetSystem::Input(Engine& engine) {
         captor_ = target;
         if (target) {
             target->OnTouchDown(down);
-            touchTakenByWidget_ = dynamic_cast<Joystick*>(target) == nullptr;
+            touchTakenByWidget_ = Node::As<Joystick>(target) == nullptr;
         }
     }
     if (Widget* held = captor_.get()) {
@@ -113,9 +150,9 @@ void WidgetSystem::Input(Engine& engine) {
         }
     }
     for (Widget* w : ordered_) {
-        if (auto* j = dynamic_cast<Joystick*>(w))
+        if (auto* j = Node::As<Joystick>(w))
             j->ReadDevices(*input);
-        else if (auto* t = dynamic_cast<TextInput*>(w))
+        else if (auto* t = Node::As<TextInput>(w))
             t->ReadKeyboard(*input);
     }
 }

@@ -5,6 +5,8 @@
 // the widgets in tree order (later nodes on top) over the 3D scene.
 #pragma once
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/frame_system.h"
@@ -14,6 +16,8 @@
 
 namespace gf {
 
+struct CanvasProjection;
+class WorldCanvas;
 class Scene;
 class UiResources;
 
@@ -22,10 +26,15 @@ public:
     const char* name() const override { return "widgets"; }
     void Input(Engine& engine) override;
     void Render(Engine& engine) override;
-    void SceneUnloading(Engine&) override { captor_.reset(); }
+    void SceneUnloading(Engine&) override {
+        captor_.reset();
+        pathsScene_ = nullptr;
+    }
 
     /// Enabled widgets, in no particular order (layout orders them by the tree).
     ComponentList<Widget>& widgetList() { return widgets_; }
+    /// Every created world canvas, enabled or not.
+    ComponentList<WorldCanvas>& canvasList() { return canvases_; }
 
     /// Lays out every widget of the scene for a screen of `screenSize` pixels.
     void Layout(Scene& scene, Vec2 screenSize);
@@ -44,11 +53,22 @@ public:
 
 private:
     void LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
-                    const Engine& engine);
+                    const CanvasProjection* camera);
+    void RebuildPaths(const Scene& scene);
+    const WorldCanvas* CanvasOf(const Node& node) const;
 
     ComponentList<Widget> widgets_;
-    // Every node on the way from a widget up to its scene root, sorted; reused every frame.
+    ComponentList<WorldCanvas> canvases_;
+    // Every node on the way from a widget up to its scene root, sorted, and the widgets
+    // themselves, sorted: rebuilt only when the widget list or the tree changed since.
     std::vector<Node*> widgetPaths_;
+    std::vector<const Component*> widgetComponents_;
+    const Scene* pathsScene_ = nullptr;
+    // The canvases by their node, sorted: a node's own components are not searched for one.
+    std::vector<std::pair<const Node*, const WorldCanvas*>> canvasNodes_;
+    uint64_t pathsWidgetChanges_ = 0;
+    uint64_t pathsCanvasChanges_ = 0;
+    uint64_t pathsHierarchyChanges_ = 0;
     std::vector<Widget*> ordered_;  // tree order, reused every frame
     Handle<Widget> captor_;
     bool touchTakenByWidget_ = false;

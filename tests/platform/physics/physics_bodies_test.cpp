@@ -166,6 +166,41 @@ TEST(BodyTest, ADynamicBodyMovedByItsTransformIsTeleported) {
         1);
 }
 
+// A body whose one collider sits off the node's origin (feet at the origin, shape above, as the
+// enemies are built): the node keeps its own pose while the shape lies, moves and is found where
+// the offset puts it, turned with the node.
+TEST(BodyTest, ALoneColliderOffTheOriginKeepsTheNodesPose) {
+    SceneFixture f;
+    PlaceGround(f);
+    auto* box = PlaceBox(f, "Walker", Vec3(0, 3, 0), Vec3(1));
+    box->center = Vec3(0.5f, 1.0f, 0.0f);
+    Node* n = box->node();
+    n->SetRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+    const Quat turned = n->rotation();
+    auto* body = n->AddComponent<Rigidbody>();
+    const Vec3 offset = turned * box->center;  // where the shape is, seen from the node
+    std::array<Collider*, 2> buffer{};
+    const uint32_t all = Mask(f, {"Default"});
+
+    f.Simulate(3.0f);  // falls and comes to rest with the shape's bottom on the ground
+    EXPECT_NEAR(n->position().y, 0.5f - offset.y, 0.02f);
+    EXPECT_NEAR(n->position().x, 0.0f, 0.02f);
+    EXPECT_NEAR(n->position().z, 0.0f, 0.02f);
+    EXPECT_GT(std::abs(glm::dot(n->rotation(), turned)), 0.999f);
+
+    n->SetPosition(Vec3(20, n->position().y, 0));  // teleported by its transform
+    f.Simulate(0.5f);
+    EXPECT_NEAR(n->position().x, 20.0f, 0.02f);
+    EXPECT_EQ(PhysicsOf(f.engine()).OverlapSphere(n->position() + offset, 0.1f, buffer, all), 1);
+
+    body->SetKinematic(true);  // moved by its transform as navigation moves the enemies
+    n->SetPosition(Vec3(-10, 2, 5));
+    f.Simulate(0.1f);
+    EXPECT_NEAR(glm::distance(n->position(), Vec3(-10, 2, 5)), 0.0f, 1e-4f);
+    EXPECT_EQ(PhysicsOf(f.engine()).OverlapSphere(Vec3(-10, 2, 5) + offset, 0.1f, buffer, all), 1);
+    EXPECT_EQ(PhysicsOf(f.engine()).OverlapSphere(Vec3(-10, 2, 5) - offset, 0.1f, buffer, all), 0);
+}
+
 TEST(BodyTest, AKinematicBodyPushesADynamicOne) {
     SceneFixture f;
     PlaceGround(f);
