@@ -50,7 +50,7 @@ void InputState::PushPointerDown(Vec2 position) {
 void InputState::PushPointerUp(Vec2 position) {
     pendingPointerUp_ = true;
     pendingHeld_ = false;
-    pendingPosition_ = position;
+    pendingPosition_ = pendingUpPosition_ = position;
 }
 
 void InputState::PushPointerMove(Vec2 position) {
@@ -86,6 +86,7 @@ void InputState::ReleaseAll() {
     if (pendingHeld_ || pointerHeld_) {
         pendingPointerUp_ = true;
         pendingHeld_ = false;
+        pendingUpPosition_ = pendingPosition_;
     }
     stick_ = Vec2(0.0f);
 }
@@ -97,6 +98,7 @@ void InputState::Latch() {
     pointerHeld_ = pendingHeld_;
     pointerPosition_ = pendingPosition_;
     if (pendingPointerDown_) pointerDownPosition_ = pendingDownPosition_;
+    if (pendingPointerUp_) pointerUpPosition_ = pendingUpPosition_;
     pendingPointerDown_ = pendingPointerUp_ = false;
     for (uint8_t& k : keys_) {
         uint8_t next = k & kHeld;

@@ -112,6 +112,11 @@ public:
     Vec2 pointerPosition() const { return pointerPosition_; }
     /// Where the pointer went down, when it did this frame (it may have moved on since).
     Vec2 pointerDownPosition() const { return pointerDownPosition_; }
+    /// Where the pointer went up, when it did this frame.
+    Vec2 pointerUpPosition() const { return pointerUpPosition_; }
+    /// It came up and went down again within this frame (a quick re-grip): the lift belongs to
+    /// the touch before, the pointer is held by a new one.
+    bool pointerRetouched() const { return pointerDown_ && pointerUp_ && pointerHeld_; }
 
     bool keyDown(Key k) const { return keys_[Index(k)] & kDownThisFrame; }
     bool keyUp(Key k) const { return keys_[Index(k)] & kUpThisFrame; }
@@ -133,6 +138,7 @@ private:
     bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
     Vec2 pendingPosition_{0.0f}, pointerPosition_{0.0f};
     Vec2 pendingDownPosition_{0.0f}, pointerDownPosition_{0.0f};
+    Vec2 pendingUpPosition_{0.0f}, pointerUpPosition_{0.0f};
     std::string pendingText_, text_;
     Vec2 stick_{0.0f};
 };
