@@ -59,12 +59,13 @@ void InputState::PushPointerMove(Vec2 position) {
 
 void InputState::PushKeyDown(Key key) {
     if (key == Key::Unknown || key == Key::Count) return;
-    keys_[Index(key)] |= kPendingDown;
+    keys_[Index(key)] |= kPendingDown | kPendingHeld;
 }
 
 void InputState::PushKeyUp(Key key) {
     if (key == Key::Unknown || key == Key::Count) return;
-    keys_[Index(key)] |= kPendingUp;
+    uint8_t& k = keys_[Index(key)];
+    k = static_cast<uint8_t>((k | kPendingUp) & ~kPendingHeld);
 }
 
 void InputState::PushText(std::string_view utf8) {
@@ -82,7 +83,7 @@ void InputState::SetStick(Vec2 stick) {
 
 void InputState::ReleaseAll() {
     for (uint8_t& k : keys_)
-        if (k & kHeld) k |= kPendingUp;
+        if (k & (kHeld | kPendingHeld)) k = static_cast<uint8_t>((k | kPendingUp) & ~kPendingHeld);
     if (pendingHeld_ || pointerHeld_) {
         pendingPointerUp_ = true;
         pendingHeld_ = false;
@@ -101,11 +102,11 @@ void InputState::Latch() {
     if (pendingPointerUp_) pointerUpPosition_ = pendingUpPosition_;
     pendingPointerDown_ = pendingPointerUp_ = false;
     for (uint8_t& k : keys_) {
-        uint8_t next = k & kHeld;
-        const bool down = k & kPendingDown, up = k & kPendingUp;
-        if (down && !(k & kHeld)) next |= kDownThisFrame | kHeld;
-        if (up && ((k & kHeld) || down))
-            next = static_cast<uint8_t>((next & ~kHeld) | kUpThisFrame);
+        const bool wasHeld = k & kHeld, down = k & kPendingDown, up = k & kPendingUp;
+        const bool held = down || up ? (k & kPendingHeld) != 0 : wasHeld;
+        uint8_t next = held ? kHeld : 0;
+        if (down && (!wasHeld || (up && held))) next |= kDownThisFrame;
+        if (up && (wasHeld || down)) next |= kUpThisFrame;
         k = next;
     }
     text_.swap(pendingText_);

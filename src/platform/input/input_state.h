@@ -132,6 +132,9 @@ private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
     static constexpr uint8_t kHeld = 1, kDownThisFrame = 2, kUpThisFrame = 4;
     static constexpr uint8_t kPendingDown = 8, kPendingUp = 16;
+    // Whether the last of the pending events holds the key: a release and a new press in one
+    // frame leave it held, a press and a release (a tap) leave it up.
+    static constexpr uint8_t kPendingHeld = 32;
 
     std::array<uint8_t, static_cast<size_t>(Key::Count)> keys_{};
     bool pendingPointerDown_ = false, pendingPointerUp_ = false, pendingHeld_ = false;
