@@ -245,7 +245,7 @@ TEST(SoundManager, ATapOnAButtonPlaysTheClickItsContentNames) {
     button->size = Vec2(300, 200);  // centred on the screen
     ReadContext ctx("hud.json");
     ctx.requestNode = [&](const std::string& path, const std::string&,
-                          std::function<std::string(Node*)> assign) {
+                          const std::function<std::string(Node*)>& assign) {
         assign(s.f.scene().FindPath(path));
     };
     WidgetCall call;

@@ -66,7 +66,7 @@ TEST(DeclaredDefaults, EveryTypesDefaultsReadBackAsThemselves) {
             auto fresh = type->create();
             ReadContext ctx(type->name);
             ctx.requestNode = [](const std::string&, const std::string&,
-                                 std::function<std::string(Node*)>) {};
+                                 const std::function<std::string(Node*)>&) {};
             ctx.loadAsset = [](std::string_view, std::string& error) -> Reflected* {
                 error = "no assets here";
                 return nullptr;

@@ -92,7 +92,7 @@ std::string InTheFile(const fs::path& dir, const char* key) {
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &q, nullptr);
     sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
-    const std::string value =
+    std::string value =
         sqlite3_step(q) == SQLITE_ROW ? std::to_string(sqlite3_column_int64(q, 0)) : "none";
     sqlite3_finalize(q);
     sqlite3_close(db);
