@@ -44,10 +44,13 @@ fuzz: build/fuzz/build.ninja
 	@cmake --build build/fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
 	@scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-# Long runs of the robustness tools: the save store killed KILLS times (default 5000).
-soak: deps build/debug/build.ninja
+# Long runs of the robustness tools: the save store killed KILLS times (default 5000), and the
+# monkey for MONKEY_FRAMES frames (default a million) under AddressSanitizer and UBSan.
+soak: deps build/debug/build.ninja build/asan/build.ninja
 	@cmake --build build/debug -j $(JOBS) --target save_kill_test
 	@GF_KILLS=$(or $(KILLS),5000) build/debug/tests/save_kill_test
+	@cmake --build build/asan -j $(JOBS) --target gatefall
+	@scripts/monkey-soak build/asan/gatefall $(or $(MONKEY_FRAMES),1000000)
 
 check: deps build/debug/build.ninja
 	@JOBS=$(JOBS) scripts/check

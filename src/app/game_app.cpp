@@ -9,6 +9,7 @@
 #include <random>
 
 #include "app/content_validation.h"
+#include "app/monkey.h"
 #include "app/test_driver.h"
 #include "framework/level_loader.h"
 #include "framework/save_data.h"
@@ -23,6 +24,7 @@ namespace gf {
 namespace {
 
 constexpr float kDefaultScriptFrameTime = 1.0f / 60.0f;
+constexpr int kDefaultMonkeyFrames = 20000;
 
 int Validate(const LaunchOptions& options) {
     EngineSettings settings;
@@ -106,6 +108,10 @@ int RunGame(const LaunchOptions& options) {
     if (options.validate) return Validate(options);
     if (options.printDefaults) return PrintDefaults(options);
 
+    if (options.monkey && (!options.headless || !options.script.empty())) {
+        std::fprintf(stderr, "gatefall: --monkey runs with --headless and without --script\n");
+        return 2;
+    }
     TestDriver driver;
     driver.SetLimits(options.frames, options.seconds);
     if (!options.script.empty()) {
@@ -120,12 +126,15 @@ int RunGame(const LaunchOptions& options) {
     settings.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     settings.contentDir = options.contentDir;
     settings.headless = options.headless;
-    settings.seed = options.seed ? *options.seed : std::random_device{}();
+    // A monkey's seed seeds the game too, so the seed it prints replays the whole run.
+    settings.seed = options.seed     ? *options.seed
+                    : options.monkey ? *options.monkey
+                                     : std::random_device{}();
     settings.fixedFrameTime = options.fixedDt;
     settings.reverseSceneRoots = options.reverseRoots;
-    if (!settings.fixedFrameTime && !options.script.empty())
-        settings.fixedFrameTime = kDefaultScriptFrameTime;
-    if (!options.script.empty()) log::SetQuiet(true);
+    const bool driven = !options.script.empty() || options.monkey;
+    if (!settings.fixedFrameTime && driven) settings.fixedFrameTime = kDefaultScriptFrameTime;
+    if (driven) log::SetQuiet(true);
 
     std::error_code ec;
     std::filesystem::create_directories(settings.dataDir, ec);
@@ -178,6 +187,8 @@ int RunGame(const LaunchOptions& options) {
     }
 
     if (!options.script.empty()) return RunScript(engine, driver, options, settings.dataDir);
+    if (options.monkey)
+        return RunMonkey(engine, *options.monkey, options.frames.value_or(kDefaultMonkeyFrames));
 
     if (!options.headless)
         return RunInWindow(engine, {.screenshotFile = options.screenshot,

@@ -49,6 +49,8 @@ const char* LaunchUsage() {
            "too)\n"
            "  --script FILE        run a test-driver script (docs/test-driver.md); in a "
            "window unless --headless\n"
+           "  --monkey SEED        random drags, taps and keys for --frames N (default 20000), "
+           "checking the game after every frame; with --headless\n"
            "  --report FILE        write the script's query results to FILE instead of stdout\n"
            "  --screenshot FILE    save a PNG after --at S seconds, then quit (with --script: "
            "the run goes on)\n"
@@ -125,6 +127,10 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             int n = 0;
             if (!number(n)) return false;
             out.character = n;
+        } else if (arg == "--monkey") {
+            uint64_t n = 0;
+            if (!number(n)) return false;
+            out.monkey = n;
         } else if (arg == "--seed") {
             uint64_t n = 0;
             if (!number(n)) return false;

@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::optional<int> frames;
     std::optional<float> seconds;
     std::string script;
+    std::optional<uint64_t> monkey;  // the seed of a monkey run
     std::string screenshot;
     float screenshotAt = 0.0f;
     std::string report;

@@ -50,7 +50,7 @@ void InputState::PushPointerDown(Vec2 position) {
 void InputState::PushPointerUp(Vec2 position) {
     pendingPointerUp_ = true;
     pendingHeld_ = false;
-    pendingPosition_ = position;
+    pendingPosition_ = pendingUpPosition_ = position;
 }
 
 void InputState::PushPointerMove(Vec2 position) {
@@ -59,12 +59,13 @@ void InputState::PushPointerMove(Vec2 position) {
 
 void InputState::PushKeyDown(Key key) {
     if (key == Key::Unknown || key == Key::Count) return;
-    keys_[Index(key)] |= kPendingDown;
+    keys_[Index(key)] |= kPendingDown | kPendingHeld;
 }
 
 void InputState::PushKeyUp(Key key) {
     if (key == Key::Unknown || key == Key::Count) return;
-    keys_[Index(key)] |= kPendingUp;
+    uint8_t& k = keys_[Index(key)];
+    k = static_cast<uint8_t>((k | kPendingUp) & ~kPendingHeld);
 }
 
 void InputState::PushText(std::string_view utf8) {
@@ -82,10 +83,11 @@ void InputState::SetStick(Vec2 stick) {
 
 void InputState::ReleaseAll() {
     for (uint8_t& k : keys_)
-        if (k & kHeld) k |= kPendingUp;
+        if (k & (kHeld | kPendingHeld)) k = static_cast<uint8_t>((k | kPendingUp) & ~kPendingHeld);
     if (pendingHeld_ || pointerHeld_) {
         pendingPointerUp_ = true;
         pendingHeld_ = false;
+        pendingUpPosition_ = pendingPosition_;
     }
     stick_ = Vec2(0.0f);
 }
@@ -97,13 +99,14 @@ void InputState::Latch() {
     pointerHeld_ = pendingHeld_;
     pointerPosition_ = pendingPosition_;
     if (pendingPointerDown_) pointerDownPosition_ = pendingDownPosition_;
+    if (pendingPointerUp_) pointerUpPosition_ = pendingUpPosition_;
     pendingPointerDown_ = pendingPointerUp_ = false;
     for (uint8_t& k : keys_) {
-        uint8_t next = k & kHeld;
-        const bool down = k & kPendingDown, up = k & kPendingUp;
-        if (down && !(k & kHeld)) next |= kDownThisFrame | kHeld;
-        if (up && ((k & kHeld) || down))
-            next = static_cast<uint8_t>((next & ~kHeld) | kUpThisFrame);
+        const bool wasHeld = k & kHeld, down = k & kPendingDown, up = k & kPendingUp;
+        const bool held = down || up ? (k & kPendingHeld) != 0 : wasHeld;
+        uint8_t next = held ? kHeld : 0;
+        if (down && (!wasHeld || (up && held))) next |= kDownThisFrame;
+        if (up && (wasHeld || down)) next |= kUpThisFrame;
         k = next;
     }
     text_.swap(pendingText_);

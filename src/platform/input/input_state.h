@@ -112,6 +112,11 @@ public:
     Vec2 pointerPosition() const { return pointerPosition_; }
     /// Where the pointer went down, when it did this frame (it may have moved on since).
     Vec2 pointerDownPosition() const { return pointerDownPosition_; }
+    /// Where the pointer went up, when it did this frame.
+    Vec2 pointerUpPosition() const { return pointerUpPosition_; }
+    /// It came up and went down again within this frame (a quick re-grip): the lift belongs to
+    /// the touch before, the pointer is held by a new one.
+    bool pointerRetouched() const { return pointerDown_ && pointerUp_ && pointerHeld_; }
 
     bool keyDown(Key k) const { return keys_[Index(k)] & kDownThisFrame; }
     bool keyUp(Key k) const { return keys_[Index(k)] & kUpThisFrame; }
@@ -127,12 +132,16 @@ private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
     static constexpr uint8_t kHeld = 1, kDownThisFrame = 2, kUpThisFrame = 4;
     static constexpr uint8_t kPendingDown = 8, kPendingUp = 16;
+    // Whether the last of the pending events holds the key: a release and a new press in one
+    // frame leave it held, a press and a release (a tap) leave it up.
+    static constexpr uint8_t kPendingHeld = 32;
 
     std::array<uint8_t, static_cast<size_t>(Key::Count)> keys_{};
     bool pendingPointerDown_ = false, pendingPointerUp_ = false, pendingHeld_ = false;
     bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
     Vec2 pendingPosition_{0.0f}, pointerPosition_{0.0f};
     Vec2 pendingDownPosition_{0.0f}, pointerDownPosition_{0.0f};
+    Vec2 pendingUpPosition_{0.0f}, pointerUpPosition_{0.0f};
     std::string pendingText_, text_;
     Vec2 stick_{0.0f};
 };

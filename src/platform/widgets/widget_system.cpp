@@ -131,6 +131,16 @@ void WidgetSystem::Input(Engine& engine) {
     touchTakenByWidget_ = false;
     if (!input) return;
     const Vec2 p = input->pointerPosition();
+    auto release = [this](Vec2 at) {
+        Widget* held = captor_.get();
+        if (!held) return;
+        captor_.reset();
+        held->OnTouchUp(at, held->rect().Contains(at));
+    };
+    // A lift and a new touch in one frame: the lift ends the touch before, so the new one keeps
+    // the widget it lands on (a thumb re-gripping the joystick stays on it).
+    const bool retouched = input->pointerRetouched();
+    if (retouched) release(input->pointerUpPosition());
     if (input->pointerDown()) {
         const Vec2 down = input->pointerDownPosition();
         Widget* target = RouteTouch(down);
@@ -144,10 +154,7 @@ void WidgetSystem::Input(Engine& engine) {
     }
     if (Widget* held = captor_.get()) {
         held->OnTouchMove(p);
-        if (input->pointerUp()) {
-            captor_.reset();
-            held->OnTouchUp(p, held->rect().Contains(p));
-        }
+        if (input->pointerUp() && !retouched) release(p);
     }
     for (Widget* w : ordered_) {
         if (auto* j = Node::As<Joystick>(w))

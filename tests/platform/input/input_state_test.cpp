@@ -44,6 +44,29 @@ TEST(InputState, ATapInsideOneFrameIsBothDownAndUp) {
     EXPECT_FALSE(s.keyHeld(Key::Space));
 }
 
+TEST(InputState, AReleaseAndANewPressInOneFrameLeaveTheKeyAndThePointerHeld) {
+    InputState s;
+    s.PushPointerDown(Vec2(1, 1));
+    s.PushKeyDown(Key::Left);
+    s.Latch();
+    s.PushPointerUp(Vec2(1, 1));
+    s.PushPointerDown(Vec2(9, 9));
+    s.PushKeyUp(Key::Left);
+    s.PushKeyDown(Key::Left);
+    s.Latch();
+    EXPECT_TRUE(s.pointerRetouched());
+    EXPECT_EQ(s.pointerUpPosition(), Vec2(1, 1));
+    EXPECT_EQ(s.pointerDownPosition(), Vec2(9, 9));
+    EXPECT_TRUE(s.pointerHeld());
+    EXPECT_TRUE(s.keyUp(Key::Left));
+    EXPECT_TRUE(s.keyDown(Key::Left));
+    EXPECT_TRUE(s.keyHeld(Key::Left));
+    EXPECT_EQ(s.KeyboardAxes(), Vec2(-1, 0));
+    s.Latch();
+    EXPECT_FALSE(s.pointerRetouched());
+    EXPECT_TRUE(s.keyHeld(Key::Left));
+}
+
 TEST(InputState, LosingFocusReleasesWhatIsHeld) {
     InputState s;
     s.PushPointerDown(Vec2(1, 1));

@@ -137,6 +137,29 @@ TEST_F(TouchRouting, TheFloatingJoystickReadsTheFingerFromWhereItWentDown) {
     EXPECT_EQ(joystick->axes(), Vec2(0.0f));
 }
 
+TEST_F(TouchRouting, ALiftAndANewTouchInOneFrameEndTheOldTouchAndKeepTheNew) {
+    // A thumb re-gripping the joystick: the new touch holds it from where it went down.
+    input->PushPointerDown(onZone);
+    f.Frames(1);
+    input->PushPointerUp(onZone);
+    input->PushPointerDown(onZone + Vec2(100.0f, 0.0f));
+    f.Frames(1);
+    ASSERT_TRUE(joystick->held());
+    input->PushPointerMove(onZone + Vec2(175.0f, 0.0f));  // the full radius (75 px) right
+    f.Frames(1);
+    EXPECT_NEAR(joystick->Horizontal(), 1.0f, 1e-4f);
+    // A button let go where it was pressed clicks, though the next touch lands in that frame.
+    input->PushPointerUp(onZone);
+    f.Frames(1);
+    input->PushPointerDown(onButton);
+    f.Frames(1);
+    input->PushPointerUp(onButton);
+    input->PushPointerDown(onZone);
+    f.Frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(joystick->held());
+}
+
 TEST_F(TouchRouting, KeysAndTheControllerStickDriveTheSameAxes) {
     input->PushKeyDown(Key::W);
     input->PushKeyDown(Key::Right);
