@@ -1,12 +1,8 @@
 # Determinism: the same script with the same seed, twice, in two fresh data directories, must
 # write the same report.
 # A sibling "<name>.args" file adds options (one per line), as for a single run.
-get_filename_component(dir ${SCRIPT} DIRECTORY)
-get_filename_component(name ${SCRIPT} NAME_WE)
-set(extra)
-if(EXISTS ${dir}/${name}.args)
-  file(STRINGS ${dir}/${name}.args extra)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/script_args.cmake)
+gf_script_args(${SCRIPT} extra)
 foreach(run a b)
   file(REMOVE_RECURSE ${WORK}/${run})
   execute_process(

@@ -3,12 +3,8 @@
 # the window's size, and that no two are the same picture.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-get_filename_component(dir ${SCRIPT} DIRECTORY)
-get_filename_component(name ${SCRIPT} NAME_WE)
-set(extra)
-if(EXISTS ${dir}/${name}.args)
-  file(STRINGS ${dir}/${name}.args extra)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/script_args.cmake)
+gf_script_args(${SCRIPT} extra)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen
           ${GATEFALL} --data-dir ${WORK}/data --fixed-dt 0.02 --script ${SCRIPT}
