@@ -143,6 +143,15 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root);
         fs::permissions(root, fs::perms::all);
+        // The read-only kinds launch as an ordinary user, who may not reach the checkout (a
+        // clone in a private folder): they read a copy of the content that everyone can read.
+        content = root / "content";
+        fs::copy(GF_CONTENT_DIR, content, fs::copy_options::recursive);
+        for (const auto& e : fs::recursive_directory_iterator(content))
+            fs::permissions(e.path(), e.is_directory()
+                                          ? fs::perms::all
+                                          : fs::perms::owner_all | fs::perms::group_read |
+                                                fs::perms::others_read);
     }
     void TearDown() override {
         for (const auto& e : fs::recursive_directory_iterator(root))
@@ -151,6 +160,7 @@ protected:
         fs::remove_all(root);
     }
     fs::path root;
+    fs::path content;
 };
 
 TEST_F(DamagedSave, TheGameStartsSaysOnceAndKeepsWhatCanBeKept) {
@@ -256,7 +266,7 @@ TEST_F(DamagedSave, TheGameStartsSaysOnceAndKeepsWhatCanBeKept) {
         const size_t errors = log::ErrorCount();
         {
             AsOrdinaryUser user(kind.asOrdinaryUser);
-            test::GameFixture game(dir.string());
+            test::GameFixture game(dir.string(), content.string());
             game.Launch();
             SaveData* save = SaveData::Existing();
             ASSERT_NE(save, nullptr);
@@ -314,7 +324,7 @@ TEST_F(DamagedSave, TheGameStartsSaysOnceAndKeepsWhatCanBeKept) {
         // The next launch: what was saved.
         {
             AsOrdinaryUser user(kind.asOrdinaryUser);
-            test::GameFixture game(dir.string());
+            test::GameFixture game(dir.string(), content.string());
             game.Launch();
             SaveData* save = SaveData::Existing();
             ASSERT_NE(save, nullptr);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/analytics/analytics_clients.h"
 #include "scene_fixture.h"
 
@@ -35,21 +37,27 @@ struct SlowSocial final : SocialClient {
 
 class GameFixture {
 public:
-    explicit GameFixture(std::string dataDir = {}) : fixture_(Settings(std::move(dataDir))) {
+    explicit GameFixture(std::string dataDir = {}, std::string contentDir = {})
+        : fixture_(Settings(std::move(dataDir), std::move(contentDir))) {
         engine().UseAnalyticsClient(&analytics);
         engine().UseSocialClient(&social);
     }
 
-    static EngineSettings Settings(std::string dataDir) {
+    static EngineSettings Settings(std::string dataDir, std::string contentDir = {}) {
         EngineSettings s = SceneFixture::Defaults();
         s.fixedFrameTime = 0.02f;
         s.dataDir = std::move(dataDir);
+        if (!contentDir.empty()) s.contentDir = std::move(contentDir);
         return s;
     }
 
     /// Opens the bootstrap scene, runs the frame in which it opens the saved level and the
     /// level's first frame.
     void Launch() {
+        if (engine().buildList().empty()) {
+            ADD_FAILURE() << "no build list in " << engine().resources().contentDir();
+            return;
+        }
         engine().LoadSceneNow(engine().buildList()[0]);
         fixture_.Frames(2);
     }
