@@ -1,9 +1,11 @@
 // Every kind of bad save store a player can end up with: the game starts, says at most one line
 // about it, and keeps whatever progress can be kept.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -62,22 +64,26 @@ std::vector<std::string> StoreLines(size_t since) {
     return lines;
 }
 
-// Root ignores file modes: the read-only kinds run as an ordinary user for the launch.
+// Root ignores file modes: for the read-only kinds the launch gives up the power to write past
+// them (CAP_DAC_OVERRIDE, CAP_FOWNER) and keeps the power to read and search, so the modes the
+// case set bind it as they would bind a player, while the checkout stays readable wherever it is.
 class AsOrdinaryUser {
 public:
     explicit AsOrdinaryUser(bool wanted) : active_(wanted && ::geteuid() == 0) {
-        if (active_) {
-            EXPECT_TRUE(::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0);
-        }
+        if (!active_) return;
+        EXPECT_EQ(::syscall(SYS_capget, &header_, saved_), 0);
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_FOWNER));
+        EXPECT_EQ(::syscall(SYS_capset, &header_, reduced), 0);
     }
     ~AsOrdinaryUser() {
-        if (active_) {
-            EXPECT_TRUE(::seteuid(0) == 0 && ::setegid(0) == 0);
-        }
+        if (active_) EXPECT_EQ(::syscall(SYS_capset, &header_, saved_), 0);
     }
 
 private:
     bool active_;
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
 };
 
 // A data directory with no room left: a small tmpfs when this user may mount one, otherwise a
@@ -143,15 +149,6 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root);
         fs::permissions(root, fs::perms::all);
-        // The read-only kinds launch as an ordinary user, who may not reach the checkout (a
-        // clone in a private folder): they read a copy of the content that everyone can read.
-        content = root / "content";
-        fs::copy(GF_CONTENT_DIR, content, fs::copy_options::recursive);
-        for (const auto& e : fs::recursive_directory_iterator(content))
-            fs::permissions(e.path(), e.is_directory()
-                                          ? fs::perms::all
-                                          : fs::perms::owner_all | fs::perms::group_read |
-                                                fs::perms::others_read);
     }
     void TearDown() override {
         for (const auto& e : fs::recursive_directory_iterator(root))
@@ -160,7 +157,6 @@ protected:
         fs::remove_all(root);
     }
     fs::path root;
-    fs::path content;
 };
 
 TEST_F(DamagedSave, TheGameStartsSaysOnceAndKeepsWhatCanBeKept) {
@@ -266,7 +262,7 @@ TEST_F(DamagedSave, TheGameStartsSaysOnceAndKeepsWhatCanBeKept) {
         const size_t errors = log::ErrorCount();
         {
             AsOrdinaryUser user(kind.asOrdinaryUser);
-            test::GameFixture game(dir.string(), content.string());
+            test::GameFixture game(dir.string());
             game.Launch();
             SaveData* save = SaveData::Existing();
             ASSERT_NE(save, nullptr);
@@ -324,7 +320,7 @@ TEST_F(DamagedSave, TheGameStartsSaysOnceAndKeepsWhatCanBeKept) {
         // The next launch: what was saved.
         {
             AsOrdinaryUser user(kind.asOrdinaryUser);
-            test::GameFixture game(dir.string(), content.string());
+            test::GameFixture game(dir.string());
             game.Launch();
             SaveData* save = SaveData::Existing();
             ASSERT_NE(save, nullptr);
