@@ -77,7 +77,9 @@ public:
         EXPECT_EQ(::syscall(SYS_capset, &header_, reduced), 0);
     }
     ~AsOrdinaryUser() {
-        if (active_) EXPECT_EQ(::syscall(SYS_capset, &header_, saved_), 0);
+        if (active_) {
+            EXPECT_EQ(::syscall(SYS_capset, &header_, saved_), 0);
+        }
     }
 
 private:
