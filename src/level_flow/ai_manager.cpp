@@ -9,7 +9,11 @@
 namespace gf {
 
 void Ai_Manager::Describe(TypeBuilder<Ai_Manager>& t) {
-    t.State("killedEnemiesByPlayer", &Ai_Manager::killedEnemiesByPlayer)
+    t.State("availableXp", &Ai_Manager::availableXp)
+        .State("wholeEnemiesCount", &Ai_Manager::wholeEnemiesCount)
+        .State("killedEnemiesByPlayer", &Ai_Manager::killedEnemiesByPlayer)
+        .State("lastGateIndex", &Ai_Manager::lastGateIndex)
+        .State("lastAreaIndex", &Ai_Manager::lastAreaIndex)
         .State("GetEnemiesSlainCount", &Ai_Manager::GetEnemiesSlainCount)
         .Op("GetEnemiesSlainCount", &Ai_Manager::GetEnemiesSlainCount);
 }
@@ -22,6 +26,11 @@ void Ai_Manager::ReceiveDeathReport(int32_t /*gainedXp*/, float /*ingotDropChanc
     if (std::find(deadEnemies.begin(), deadEnemies.end(), enemy) != deadEnemies.end()) return;
     deadEnemies.push_back(enemy);
     ++killedEnemiesByPlayer;
+}
+
+Node* Ai_Manager::GetNextGateTransform() const {
+    if (lastGateIndex < 0 || lastGateIndex >= static_cast<int32_t>(gates.size())) return nullptr;
+    return gates[static_cast<size_t>(lastGateIndex)].get();
 }
 
 namespace {

@@ -11,6 +11,7 @@ namespace gf {
 template <class T>
 class TypeBuilder;
 class EnemyBrainBase;
+class Ai_CircleArea;
 
 class Ai_Manager final : public Singleton<Ai_Manager> {
     GF_TYPE(Ai_Manager)
@@ -25,8 +26,19 @@ public:
     /// Distinct enemies reported dead.
     int32_t GetEnemiesSlainCount() const { return static_cast<int32_t>(deadEnemies.size()); }
 
-    std::vector<Handle<Node>> deadEnemies;
+    /// The gate the hero passes next (an area's entrance, then its exit, area by area);
+    /// nullptr before the level has started or in a level without areas.
+    Node* GetNextGateTransform() const;
+
+    float availableXp = 0.0f;
+    int32_t wholeEnemiesCount = 0;
     int32_t killedEnemiesByPlayer = 0;
+    std::vector<Handle<Node>> deadEnemies;
+    /// Two per area, in level order: its entrance node, then its exit node.
+    std::vector<Handle<Node>> gates;
+    std::vector<Handle<Ai_CircleArea>> areas;
+    int32_t lastGateIndex = 0;
+    int32_t lastAreaIndex = 0;
 };
 
 }  // namespace gf
