@@ -23,11 +23,12 @@ float WidgetSystem::ScreenScale(Vec2 screenSize) {
 }
 
 void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
-                              const CanvasProjection* camera) {
+                              const CanvasProjection* camera, Scope scope) {
     if (!node.activeInHierarchy()) return;
     Rect own = parent;
     WidgetState state = inherited;
     if (const WorldCanvas* canvas = CanvasOf(node)) {
+        if (scope == Scope::ScreenOnly) return;
         float scale = 1.0f;
         if (!camera || !canvas->isActiveAndEnabled() ||
             !canvas->ScreenRect(*camera, screen_, own, scale))
@@ -55,9 +56,10 @@ void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState&
         ordered_.push_back(w);
     }
     // Only branches that lead to a widget: an enemy's model parts hold none.
+    const std::vector<Node*>& paths = widgetPaths_[static_cast<size_t>(scope)];
     for (Node* child : node.children())
-        if (std::binary_search(widgetPaths_.begin(), widgetPaths_.end(), child))
-            LayoutNode(*child, own, state, camera);
+        if (std::binary_search(paths.begin(), paths.end(), child))
+            LayoutNode(*child, own, state, camera, scope);
 }
 
 const WorldCanvas* WidgetSystem::CanvasOf(const Node& node) const {
@@ -69,31 +71,39 @@ const WorldCanvas* WidgetSystem::CanvasOf(const Node& node) const {
 }
 
 void WidgetSystem::RebuildPaths(const Scene& scene) {
-    widgetPaths_.clear();
     widgetComponents_.clear();
-    for (Widget* w : widgets_.items()) {
-        if (!w) continue;
-        widgetComponents_.push_back(w);
-        for (Node* n = w->node(); n; n = n->parent()) widgetPaths_.push_back(n);
-    }
-    std::sort(widgetPaths_.begin(), widgetPaths_.end());
-    widgetPaths_.erase(std::unique(widgetPaths_.begin(), widgetPaths_.end()), widgetPaths_.end());
-    std::sort(widgetComponents_.begin(), widgetComponents_.end());
-    pathsScene_ = &scene;
     canvasNodes_.clear();
     for (WorldCanvas* c : canvases_.items())
         if (c) canvasNodes_.emplace_back(c->node(), c);
     // Stable: of two canvases on one node, the one created first is used.
     std::stable_sort(canvasNodes_.begin(), canvasNodes_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::vector<Node*>& paths : widgetPaths_) paths.clear();
+    for (Widget* w : widgets_.items()) {
+        if (!w) continue;
+        widgetComponents_.push_back(w);
+        bool inWorld = false;
+        for (Node* n = w->node(); n && !inWorld; n = n->parent()) inWorld = CanvasOf(*n) != nullptr;
+        for (Node* n = w->node(); n; n = n->parent()) {
+            widgetPaths_[static_cast<size_t>(Scope::All)].push_back(n);
+            if (!inWorld) widgetPaths_[static_cast<size_t>(Scope::ScreenOnly)].push_back(n);
+        }
+    }
+    for (std::vector<Node*>& paths : widgetPaths_) {
+        std::sort(paths.begin(), paths.end());
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    }
+    std::sort(widgetComponents_.begin(), widgetComponents_.end());
+    pathsScene_ = &scene;
     pathsWidgetChanges_ = widgets_.changes();
     pathsCanvasChanges_ = canvases_.changes();
     pathsHierarchyChanges_ = scene.hierarchyChanges();
 }
 
-void WidgetSystem::Layout(Scene& scene, Vec2 screenSize) {
+void WidgetSystem::Layout(Scene& scene, Vec2 screenSize, Scope scope) {
     ordered_.clear();
     screen_ = screenSize;
+    if (scope == Scope::All) ++fullLayouts_;
     WidgetState root;
     root.scale = ScreenScale(screenSize);
     const Rect screen{{0.0f, 0.0f}, screenSize};
@@ -103,13 +113,14 @@ void WidgetSystem::Layout(Scene& scene, Vec2 screenSize) {
         pathsCanvasChanges_ != canvases_.changes() ||
         pathsHierarchyChanges_ != scene.hierarchyChanges())
         RebuildPaths(scene);
-    const Camera* main = Camera::main();
+    const Camera* main = scope == Scope::All ? Camera::main() : nullptr;
     CanvasProjection projection;
     if (main) projection = CanvasProjection::Of(*main);
     const CanvasProjection* camera = main ? &projection : nullptr;
+    const std::vector<Node*>& paths = widgetPaths_[static_cast<size_t>(scope)];
     for (Node* n : scene.roots())
-        if (std::binary_search(widgetPaths_.begin(), widgetPaths_.end(), n))
-            LayoutNode(*n, screen, root, camera);
+        if (std::binary_search(paths.begin(), paths.end(), n))
+            LayoutNode(*n, screen, root, camera, scope);
 }
 
 Widget* WidgetSystem::RouteTouch(Vec2 pixel) const {
@@ -126,7 +137,8 @@ Widget* WidgetSystem::RouteTouch(Vec2 pixel) const {
 }
 
 void WidgetSystem::Input(Engine& engine) {
-    Layout(engine.scene(), engine.screenSize());
+    // What a touch can reach, as the frame begins; the world's bars wait for the render.
+    Layout(engine.scene(), engine.screenSize(), Scope::ScreenOnly);
     const InputState* input = InputSystem::Current();
     touchTakenByWidget_ = false;
     if (!input) return;
@@ -166,8 +178,9 @@ void WidgetSystem::Input(Engine& engine) {
 
 void WidgetSystem::Render(Engine& engine) {
     if (!resources_ || !ImGui::GetCurrentContext()) return;
-    // Lay out again: game steps since the input phase moved nodes and changed fields.
-    Layout(engine.scene(), engine.screenSize());
+    // Everything drawn, laid out over this frame's poses and fields: the game steps since the
+    // input phase moved nodes and changed them.
+    Layout(engine.scene(), engine.screenSize(), Scope::All);
     UiPainter painter(ImGui::GetBackgroundDrawList(), *resources_, engine.settings().contentDir);
     for (Widget* w : ordered_) {
         if (w->state().alpha <= 0.0f) continue;

@@ -1,10 +1,13 @@
-// The widgets in the frame. In the input phase it lays every widget out, then routes the
+// The widgets in the frame. In the input phase it lays out the screen's widgets, then routes the
 // primary pointer: a touch that goes down goes to the top widget under it that takes touches
 // (an interactable button or text field, a blocking group); only when none does, to a joystick
-// whose zone holds it. That widget keeps the touch until it ends. In the render phase it draws
-// the widgets in tree order (later nodes on top) over the 3D scene.
+// whose zone holds it. That widget keeps the touch until it ends. In the render phase it lays out
+// everything, world canvases included, and draws the widgets in tree order (later nodes on top)
+// over the 3D scene. World canvases (a health bar per enemy) never take a touch, so they are laid
+// out once a frame, where they are drawn, over the poses of the frame's end.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -36,8 +39,12 @@ public:
     /// Every created world canvas, enabled or not.
     ComponentList<WorldCanvas>& canvasList() { return canvases_; }
 
-    /// Lays out every widget of the scene for a screen of `screenSize` pixels.
-    void Layout(Scene& scene, Vec2 screenSize);
+    enum class Scope { ScreenOnly, All };
+    /// Lays out the widgets of the scene for a screen of `screenSize` pixels: those of the screen
+    /// alone, or world canvases' too.
+    void Layout(Scene& scene, Vec2 screenSize, Scope scope = Scope::All);
+    /// Layouts that took the world canvases in, since start (one a drawn frame).
+    uint64_t fullLayouts() const { return fullLayouts_; }
     /// The widget a touch going down at `pixel` would go to (after Layout), or nullptr.
     Widget* RouteTouch(Vec2 pixel) const;
     /// The widget holding the current touch.
@@ -53,15 +60,16 @@ public:
 
 private:
     void LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
-                    const CanvasProjection* camera);
+                    const CanvasProjection* camera, Scope scope);
     void RebuildPaths(const Scene& scene);
     const WorldCanvas* CanvasOf(const Node& node) const;
 
     ComponentList<Widget> widgets_;
     ComponentList<WorldCanvas> canvases_;
-    // Every node on the way from a widget up to its scene root, sorted, and the widgets
-    // themselves, sorted: rebuilt only when the widget list or the tree changed since.
-    std::vector<Node*> widgetPaths_;
+    // Every node on the way from a widget up to its scene root, sorted, by scope (the screen's
+    // widgets alone; all), and the widgets themselves, sorted: rebuilt only when the widget list
+    // or the tree changed since.
+    std::array<std::vector<Node*>, 2> widgetPaths_;
     std::vector<const Component*> widgetComponents_;
     const Scene* pathsScene_ = nullptr;
     // The canvases by their node, sorted: a node's own components are not searched for one.
@@ -74,6 +82,7 @@ private:
     bool touchTakenByWidget_ = false;
     UiResources* resources_ = nullptr;
     Vec2 screen_{0.0f};
+    uint64_t fullLayouts_ = 0;
 };
 
 }  // namespace gf

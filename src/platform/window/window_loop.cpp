@@ -87,6 +87,7 @@ struct WindowSession::Impl {
     std::string screenshotFolder;
     Vec2 drawable{0.0f};
     bool drawn = false;  // a frame waits in the back buffer to be shown
+    WindowFrameStats stats;
 };
 
 WindowSession::WindowSession(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -120,6 +121,10 @@ std::unique_ptr<WindowSession> WindowSession::Open(Engine& engine, std::string& 
     }
     return std::unique_ptr<WindowSession>(new WindowSession(
         std::make_unique<Impl>(engine, std::move(window), *render, *widgets, *input)));
+}
+
+const WindowFrameStats& WindowSession::lastFrameStats() const {
+    return impl_->stats;
 }
 
 void WindowSession::SetScreenshotFolder(std::string folder) {
@@ -159,8 +164,13 @@ bool WindowSession::Frame(float dt, bool playerInput) {
     s.engine.Frame(dt);
     ImGui::Render();
     glViewport(0, 0, static_cast<GLsizei>(s.drawable.x), static_cast<GLsizei>(s.drawable.y));
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    const ImDrawData* ui = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(const_cast<ImDrawData*>(ui));
     s.drawn = true;
+    s.stats.sceneDrawCalls = s.render.stats().drawCalls;
+    s.stats.uiDrawCalls = 0;
+    for (int i = 0; ui && i < ui->CmdListsCount; ++i)
+        s.stats.uiDrawCalls += static_cast<uint32_t>(ui->CmdLists[i]->CmdBuffer.Size);
 
     if (screenshotKey) {
         const std::string file =

@@ -3,6 +3,7 @@
 // and the interactive loop built on it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,15 @@ struct WindowLoopSettings {
     std::optional<float> seconds;
     /// Where F12 saves screenshots; empty: the working folder.
     std::string screenshotFolder;
+};
+
+/// What the last frame drawn asked of the GPU.
+struct WindowFrameStats {
+    /// The 3D scene's draws (instanced groups, shadows, billboards) and the widgets' and
+    /// overlay's draws, one per draw command the user interface handed to GL.
+    uint32_t sceneDrawCalls = 0;
+    uint32_t uiDrawCalls = 0;
+    uint32_t total() const { return sceneDrawCalls + uiDrawCalls; }
 };
 
 /// An open window drawing one engine. Whoever owns it decides how long each frame lasts: the
@@ -41,6 +51,7 @@ public:
     bool SaveScreenshot(const std::string& file, std::string& error);
     /// F12 saves a screenshot named by the time into this folder (empty: the working folder).
     void SetScreenshotFolder(std::string folder);
+    const WindowFrameStats& lastFrameStats() const;
 
 private:
     struct Impl;
