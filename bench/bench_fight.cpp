@@ -64,6 +64,7 @@ void BM_Fight(benchmark::State& state) {
     state.counters["deaths/s"] =
         static_cast<double>(fight.deaths() - deathsBefore) * 60.0 / static_cast<double>(frames);
     state.counters["enemies"] = fight.living();
+    state.counters["unparked"] = static_cast<double>(fight.unparkedSpawns());
     double total = 0.0;
     for (double s : phases) total += s;
     for (size_t p = 0; p < phases.size(); ++p)

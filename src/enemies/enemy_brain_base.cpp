@@ -49,6 +49,19 @@ void EnemyBrainBase::OnCreated() {
     Vec3 euler = ToEulerDegrees(node()->rotation());
     euler.y = static_cast<float>(random().Range(-360, 360));
     node()->SetRotation(EulerDegrees(euler));
+    // Every collider of the body becomes something the hero's blows can find. Done when the
+    // enemy is made (a wave makes its enemies at level start), not when it enters the fight, so
+    // a spawn takes no memory; the parts below the root are not set up yet at this point, so
+    // they are asked for whether or not they are on.
+    std::vector<Collider*> colliders;
+    node()->GetComponentsInChildren(colliders, /*includeInactive=*/true);
+    for (Collider* col : colliders)
+        if (!col->node()->GetComponent<EnemyDamageCollider>())
+            col->node()->AddComponent<EnemyDamageCollider>();
+    std::vector<EnemyDamageCollider*> markers;
+    node()->GetComponentsInChildren(markers, /*includeInactive=*/true);
+    damageColliders.assign(markers.begin(), markers.end());
+    OnStateChange.Reserve(4);  // its animator and its movement join it when it enters the fight
 }
 
 Event<int32_t, float, EnemyBrainBase*>& EnemyBrainBase::RemovedFromPlay() {
@@ -73,17 +86,12 @@ void EnemyBrainBase::Start() {
     if (EnemyHealthVisuals* visuals = healthVisuals.get())
         EnemyHealthVisuals::CanvasFacingAsked().Raise(*visuals);
 
-    std::vector<Collider*> colliders;
-    node()->GetComponentsInChildren(colliders);
-    for (Collider* col : colliders) {
-        auto* marker = col->node()->GetComponent<EnemyDamageCollider>();
-        if (!marker) marker = col->node()->AddComponent<EnemyDamageCollider>();
+    for (const Handle<EnemyDamageCollider>& m : damageColliders) {
+        EnemyDamageCollider* marker = m.get();
+        if (!marker) continue;
         marker->enemyBrain = this;
         marker->SetDamagable(this);
     }
-    std::vector<EnemyDamageCollider*> markers;
-    node()->GetComponentsInChildren(markers, /*includeInactive=*/true);
-    damageColliders.assign(markers.begin(), markers.end());
 
     if (GameEvents* events = GameEvents::Existing()) {
         events->OnPlayerLost.AddListener(this, [this] { StopOnPlayerDeath(); });

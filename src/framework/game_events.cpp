@@ -51,6 +51,9 @@ Event<bool>& GameEvents::ResultDue() {
 void GameEvents::OnInstanceCreated() {
     // A level opens frozen: nothing driven by game time moves until the start button.
     engine().time().timeScale = 0.0f;
+    // Every enemy of a level joins these when it enters the fight: room for a full crowd now.
+    OnPlayerLost.Reserve(kEnemyListeners);
+    OnPlayerRevived.Reserve(kEnemyListeners);
 }
 
 void GameEvents::OnFirstEnabled() {

@@ -2,6 +2,7 @@
 // or lost, pauses for menus, reopens it after a revive, and signals five seconds into the round.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/events/event.h"
@@ -45,6 +46,9 @@ public:
 
     /// Seconds of game time between the start of the round and OnFiveSecondsPassed.
     static constexpr float kFiveSeconds = 5.0f;
+    /// The events every enemy of a level joins keep room for this many listeners, as many as
+    /// the crowd holds agents, so that no enemy's joining reaches the heap mid-fight.
+    static constexpr size_t kEnemyListeners = 1024;
     /// Seconds of game time between the end of the round and the result panel.
     static constexpr float kResultDelay = 1.1f;
 

@@ -4,6 +4,7 @@
 
 #include "enemies/enemy_brain_base.h"
 #include "framework/effect_cues.h"
+#include "framework/game_events.h"
 #include "platform/reflect/type_builder.h"
 
 namespace gf {
@@ -26,6 +27,11 @@ void Ai_Manager::ReceiveDeathReport(int32_t /*gainedXp*/, float /*ingotDropChanc
     if (std::find(deadEnemies.begin(), deadEnemies.end(), enemy) != deadEnemies.end()) return;
     deadEnemies.push_back(enemy);
     ++killedEnemiesByPlayer;
+}
+
+void Ai_Manager::OnInstanceCreated() {
+    // A kill mid-fight never grows the list: room for as many enemies as the crowd holds.
+    deadEnemies.reserve(GameEvents::kEnemyListeners);
 }
 
 Node* Ai_Manager::GetNextGateTransform() const {

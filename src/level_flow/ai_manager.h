@@ -39,6 +39,9 @@ public:
     std::vector<Handle<Ai_CircleArea>> areas;
     int32_t lastGateIndex = 0;
     int32_t lastAreaIndex = 0;
+
+protected:
+    void OnInstanceCreated() override;
 };
 
 }  // namespace gf

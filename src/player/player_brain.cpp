@@ -345,4 +345,11 @@ Vec3 PlayerBrain::GetGhostPoint() const {
     return GhostPoint ? GhostPoint->position() : GetPlayerPosition();
 }
 
+void PlayerBrain::OnInstanceCreated() {
+    HeroView::Register(this, this);
+    // Every enemy of a level joins these when it enters the fight: room for a full crowd now.
+    onShieldActivatedEvent.Reserve(GameEvents::kEnemyListeners);
+    onTrappedInAreaEvent.Reserve(GameEvents::kEnemyListeners);
+}
+
 }  // namespace gf

@@ -138,7 +138,7 @@ public:
     static constexpr float kReleaseJumpDeflection = 0.85f;
 
 protected:
-    void OnInstanceCreated() override { HeroView::Register(this, this); }
+    void OnInstanceCreated() override;
     bool IsLeaving() const override { return isDestroyed(); }
 
 private:

@@ -4,9 +4,9 @@
 #include <AL/alc.h>
 
 #include <map>
-#include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/voice_table.h"
 
 namespace gf {
 namespace {
@@ -15,20 +15,20 @@ class SilentDevice final : public AudioDevice {
 public:
     bool open() const override { return false; }
     uint64_t Start(const AudioClip& clip, float, float pitch, bool loop) override {
-        voices_[next_] = {clip.length(), 0.0f, pitch, loop};
-        return next_++;
+        uint64_t handle = 0;
+        if (Voice* v = voices_.Claim(handle)) *v = {clip.length(), 0.0f, pitch, loop};
+        return handle;
     }
     void Update(uint64_t voice, float, float pitch) override {
-        if (auto it = voices_.find(voice); it != voices_.end()) it->second.pitch = pitch;
+        if (Voice* v = voices_.Find(voice)) v->pitch = pitch;
     }
-    void StopVoice(uint64_t voice) override { voices_.erase(voice); }
+    void StopVoice(uint64_t voice) override { voices_.Release(voice); }
     bool Playing(uint64_t voice, float elapsed) override {
-        auto it = voices_.find(voice);
-        if (it == voices_.end()) return false;
-        Voice& v = it->second;
-        v.position += elapsed * v.pitch;
-        if (v.loop || v.position < v.length) return true;
-        voices_.erase(it);
+        Voice* v = voices_.Find(voice);
+        if (!v) return false;
+        v->position += elapsed * v->pitch;
+        if (v->loop || v->position < v->length) return true;
+        voices_.Release(voice);
         return false;
     }
 
@@ -37,8 +37,7 @@ private:
         float length, position, pitch;
         bool loop;
     };
-    std::map<uint64_t, Voice> voices_;
-    uint64_t next_ = 1;
+    VoiceTable<Voice> voices_;
 };
 
 class OpenAlDevice final : public AudioDevice {
@@ -55,10 +54,11 @@ public:
         return true;
     }
     ~OpenAlDevice() override {
-        for (auto& [id, source] : voices_) {
+        voices_.ForEachSlot([](ALuint& source) {
+            if (!source) return;
             alSourceStop(source);
             alDeleteSources(1, &source);
-        }
+        });
         for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
         if (context_) {
             alcMakeContextCurrent(nullptr);
@@ -69,43 +69,50 @@ public:
     bool open() const override { return device_ && context_; }
 
     uint64_t Start(const AudioClip& clip, float gain, float pitch, bool loop) override {
-        const uint64_t id = next_++;
-        ALuint source = 0;
-        alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR) return id;  // out of voices: this one stays silent
+        uint64_t handle = 0;
+        ALuint* slot = voices_.Claim(handle);
+        if (!slot) return handle;  // every voice sounds: this one stays silent
+        // A slot keeps its source from play to play: no source is made or freed per sound.
+        if (!*slot) {
+            alGenSources(1, slot);
+            if (alGetError() != AL_NO_ERROR) {
+                *slot = 0;
+                voices_.Release(handle);
+                return VoiceTable<ALuint>::kNone;  // the device has no more sources
+            }
+            alSourcei(*slot, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(*slot, AL_POSITION, 0.0f, 0.0f, 0.0f);
+            // A mixer group may lift a source above unity (up to +20 dB); OpenAL would clamp
+            // at 1.
+            alSourcef(*slot, AL_MAX_GAIN, kMaxGain);
+        }
+        const ALuint source = *slot;
         alSourcei(source, AL_BUFFER, static_cast<ALint>(Buffer(clip)));
-        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
         alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-        // A mixer group may lift a source above unity (up to +20 dB); OpenAL would clamp at 1.
-        alSourcef(source, AL_MAX_GAIN, kMaxGain);
         alSourcef(source, AL_GAIN, gain);
         alSourcef(source, AL_PITCH, pitch > 0.01f ? pitch : 0.01f);
         alSourcePlay(source);
-        voices_[id] = source;
-        return id;
+        return handle;
     }
     void Update(uint64_t voice, float gain, float pitch) override {
-        if (auto it = voices_.find(voice); it != voices_.end()) {
-            alSourcef(it->second, AL_GAIN, gain);
-            alSourcef(it->second, AL_PITCH, pitch > 0.01f ? pitch : 0.01f);
+        if (const ALuint* source = voices_.Find(voice)) {
+            alSourcef(*source, AL_GAIN, gain);
+            alSourcef(*source, AL_PITCH, pitch > 0.01f ? pitch : 0.01f);
         }
     }
     void StopVoice(uint64_t voice) override {
-        if (auto it = voices_.find(voice); it != voices_.end()) {
-            alSourceStop(it->second);
-            alDeleteSources(1, &it->second);
-            voices_.erase(it);
+        if (const ALuint* source = voices_.Find(voice)) {
+            alSourceStop(*source);
+            voices_.Release(voice);
         }
     }
     bool Playing(uint64_t voice, float) override {
-        auto it = voices_.find(voice);
-        if (it == voices_.end()) return false;
+        const ALuint* source = voices_.Find(voice);
+        if (!source) return false;
         ALint state = AL_STOPPED;
-        alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+        alGetSourcei(*source, AL_SOURCE_STATE, &state);
         if (state == AL_PLAYING || state == AL_INITIAL) return true;
-        alDeleteSources(1, &it->second);
-        voices_.erase(it);
+        voices_.Release(voice);
         return false;
     }
 
@@ -124,8 +131,7 @@ private:
     ALCdevice* device_ = nullptr;
     ALCcontext* context_ = nullptr;
     std::map<const AudioClip*, ALuint> buffers_;  // clips live as long as the audio system
-    std::map<uint64_t, ALuint> voices_;
-    uint64_t next_ = 1;
+    VoiceTable<ALuint> voices_;
 };
 
 }  // namespace

@@ -6,6 +6,20 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
+
+#include "platform/memory/block_pool.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GF_POOL_BULLET 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GF_POOL_BULLET 0
+#endif
+#endif
+#ifndef GF_POOL_BULLET
+#define GF_POOL_BULLET 1
+#endif
 
 namespace gf {
 namespace {
@@ -26,16 +40,49 @@ void Free(void* p) {
     std::free(p);
 }
 
+#if GF_POOL_BULLET
+// Never destroyed: Bullet objects of static lifetime may free into it during exit.
+BlockPool& BulletPool() {
+    static auto* pool = new BlockPool;
+    return *pool;
+}
+void* BulletAlloc(size_t size) {
+    return BulletPool().Allocate(size);
+}
+void BulletFree(void* p) {
+    BulletPool().Free(p);
+}
+#endif
+
+void Install() {
+    // Once only: a block must go back to the allocator it came from.
+    static std::once_flag once;
+    std::call_once(once, [] {
+#if GF_POOL_BULLET
+        btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+#else
+        btAlignedAllocSetCustom(CountedAlloc, Free);
+#endif
+        dtAllocSetCustom(DetourAlloc, Free);
+        rcAllocSetCustom(RecastAlloc, Free);
+    });
+}
+
+// Before main, so that no Bullet block is ever made by another allocator.
+[[maybe_unused]] const bool kInstalled = (Install(), true);
+
 }  // namespace
 
 void CountLibraryAllocations() {
-    btAlignedAllocSetCustom(CountedAlloc, Free);
-    dtAllocSetCustom(DetourAlloc, Free);
-    rcAllocSetCustom(RecastAlloc, Free);
+    Install();
 }
 
 uint64_t LibraryAllocationCount() {
-    return g_count.load(std::memory_order_relaxed);
+    uint64_t n = g_count.load(std::memory_order_relaxed);
+#if GF_POOL_BULLET
+    n += BulletPool().heapAllocations();
+#endif
+    return n;
 }
 
 }  // namespace gf

@@ -1,16 +1,20 @@
-// Heap allocations made by the physics and navigation libraries through their own allocator
-// hooks, which our operator new never sees: benchmarks and allocation tests add these to it.
+// The physics and navigation libraries allocate through hooks of their own, which our operator
+// new never sees. Both are set when the program starts: Bullet's blocks come from a pool that
+// keeps freed blocks for reuse (its broadphase frees and makes the same small nodes every step),
+// and every request that reaches the heap is counted, so benchmarks and allocation tests add
+// them to their own count. Builds with AddressSanitizer leave Bullet on the heap, so the
+// sanitizer still sees each block.
 #pragma once
 
 #include <cstdint>
 
 namespace gf {
 
-/// Routes the libraries' allocators through counting wrappers of malloc and free. Safe to call
-/// more than once and at any time: the wrappers free with the same free the defaults use.
+/// Sets the hooks if they are not set yet. They are set before main runs; calling it again is
+/// harmless.
 void CountLibraryAllocations();
 
-/// Allocations made through those hooks since CountLibraryAllocations was first called.
+/// Requests the libraries' allocators made of the heap since the program started.
 uint64_t LibraryAllocationCount();
 
 }  // namespace gf

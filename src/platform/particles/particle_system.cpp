@@ -66,6 +66,11 @@ void ParticleSystem::Allocate() {
     particles_.reserve(capacity_);
     trailPoints_.assign(capacity_ * static_cast<size_t>(trailCapacity_), TrailPoint{});
     trailCounts_.assign(capacity_, 0);
+    leftPoints_.assign(trailPoints_.size(), TrailPoint{});
+    leftTrails_.clear();
+    leftTrails_.reserve(trailCapacity_ > 0 ? capacity_ : 0);
+    freeLeftSlots_.reserve(trailCapacity_ > 0 ? capacity_ : 0);
+    FreeAllLeftSlots();
     pending_.reserve(capacity_);
     grouped_.reserve(capacity_);
     dispatched_.reserve(capacity_);
@@ -109,6 +114,7 @@ void ParticleSystem::Clear(bool withChildren) {
     ForEachEffect(withChildren, [](ParticleSystem& ps) {
         ps.particles_.clear();
         ps.leftTrails_.clear();
+        ps.FreeAllLeftSlots();
         std::fill(ps.trailCounts_.begin(), ps.trailCounts_.end(), uint16_t{0});
     });
 }
@@ -200,10 +206,22 @@ void ParticleSystem::EmitOne() {
     particles_.push_back(p);
 }
 
+void ParticleSystem::FreeAllLeftSlots() {
+    freeLeftSlots_.clear();
+    if (trailCapacity_ == 0) return;
+    for (size_t slot = capacity_; slot-- > 0;) freeLeftSlots_.push_back(slot);
+}
+
 void ParticleSystem::Kill(size_t i) {
-    if (!trails.dieWithParticles && trailCapacity_ > 0 && trailCounts_[i] > 1) {
-        const TrailPoint* slot = trailPoints_.data() + i * trailCapacity_;
-        leftTrails_.push_back({{slot, slot + trailCounts_[i]}, particles_[i].color});
+    // With as many trails fading as the system has particles, this one goes with its particle.
+    if (!trails.dieWithParticles && trailCapacity_ > 0 && trailCounts_[i] > 1 &&
+        !freeLeftSlots_.empty()) {
+        const size_t cap = static_cast<size_t>(trailCapacity_);
+        const size_t slot = freeLeftSlots_.back();
+        freeLeftSlots_.pop_back();
+        std::copy_n(trailPoints_.begin() + static_cast<std::ptrdiff_t>(i * cap), trailCounts_[i],
+                    leftPoints_.begin() + static_cast<std::ptrdiff_t>(slot * cap));
+        leftTrails_.push_back({slot, trailCounts_[i], particles_[i].color});
     }
     const size_t last = particles_.size() - 1;
     if (i != last) {
@@ -246,18 +264,21 @@ void ParticleSystem::UpdateTrail(size_t i, float dt) {
 
 void ParticleSystem::AgeLeftTrails(float dt) {
     const float life = std::max(1e-4f, trails.lifetime);
+    const size_t cap = static_cast<size_t>(trailCapacity_);
     for (size_t i = 0; i < leftTrails_.size();) {
         DeadTrail& left = leftTrails_[i];
-        for (TrailPoint& point : left.points) point.age += dt;
-        while (!left.points.empty() && left.points.back().age >= life) left.points.pop_back();
-        if (left.points.size() < 2) {
-            leftTrails_[i] = std::move(leftTrails_.back());
+        TrailPoint* points = leftPoints_.data() + left.slot * cap;
+        for (uint16_t k = 0; k < left.count; ++k) points[k].age += dt;
+        while (left.count > 0 && points[left.count - 1].age >= life) --left.count;
+        if (left.count < 2) {
+            freeLeftSlots_.push_back(left.slot);
+            leftTrails_[i] = leftTrails_.back();
             leftTrails_.pop_back();
             continue;
         }
-        for (TrailPoint& point : left.points) {
-            point.color = trails.colorOverLifetime.Evaluate(point.age / life);
-            if (trails.inheritParticleColor) point.color *= left.tint;
+        for (uint16_t k = 0; k < left.count; ++k) {
+            points[k].color = trails.colorOverLifetime.Evaluate(points[k].age / life);
+            if (trails.inheritParticleColor) points[k].color *= left.tint;
         }
         ++i;
     }

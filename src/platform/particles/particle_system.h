@@ -78,7 +78,10 @@ public:
     /// The trails dead particles left behind (`trails.dieWithParticles` false), newest point
     /// first, each fading until its last point is gone.
     size_t leftTrailCount() const { return leftTrails_.size(); }
-    std::span<const TrailPoint> LeftTrail(size_t i) const { return leftTrails_[i].points; }
+    std::span<const TrailPoint> LeftTrail(size_t i) const {
+        return {leftPoints_.data() + leftTrails_[i].slot * static_cast<size_t>(trailCapacity_),
+                leftTrails_[i].count};
+    }
     /// Seconds into the current cycle.
     float time() const { return cycleTime_; }
     /// Overrides the layer names of `collision.collidesWith` (bit n for layer n).
@@ -115,11 +118,18 @@ private:
     std::vector<Particle> particles_;
     std::vector<TrailPoint> trailPoints_;  // maxPoints per particle slot
     std::vector<uint16_t> trailCounts_;
+    // A dead particle's trail fades where it was left, in a slot of its own among as many as
+    // the system has particles, made when the system is sized: a bullet's death allocates
+    // nothing.
     struct DeadTrail {
-        std::vector<TrailPoint> points;
+        size_t slot = 0;
+        uint16_t count = 0;
         Color tint{1.0f};  // the particle's colour when it died
     };
     std::vector<DeadTrail> leftTrails_;
+    std::vector<TrailPoint> leftPoints_;  // maxPoints per slot
+    std::vector<size_t> freeLeftSlots_;
+    void FreeAllLeftSlots();
     std::vector<PendingHit> pending_;
     std::vector<ParticleCollisionEvent> grouped_;
     std::vector<uint8_t> dispatched_;

@@ -236,8 +236,11 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
     BodyState& b = *rb.state_;
     if (b.body && b.body->getBroadphaseHandle()) world.removeRigidBody(b.body.get());
     b.inWorld = false;
-    std::vector<ColliderState*> children;
-    children.swap(b.children);
+    // Through a list kept for it, so that the body keeps its own list's room for the next time
+    // it joins (an enemy switched off and on again makes no allocation).
+    std::vector<ColliderState*>& children = leavingChildren;
+    children.assign(b.children.begin(), b.children.end());
+    b.children.clear();
     for (ColliderState* s : children) {
         s->childIndex = -1;
         s->body = nullptr;

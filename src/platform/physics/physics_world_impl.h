@@ -116,6 +116,7 @@ struct PhysicsWorldImpl {
     uint64_t nextSequence = 1;
     std::vector<ColliderState*> colliders;           // in the world
     std::vector<BodyState*> bodies;                  // in the world
+    std::vector<ColliderState*> leavingChildren;     // RemoveBody's list, reused
     std::vector<TouchPair> pairs;                    // touching after the last step, sorted
     std::vector<TouchPair> current;                  // scratch of the step being collected
     std::vector<TouchPair> events;                   // scratch of the dispatch

@@ -63,10 +63,11 @@ void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState&
 }
 
 const WorldCanvas* WidgetSystem::CanvasOf(const Node& node) const {
-    auto it = std::lower_bound(canvasNodes_.begin(), canvasNodes_.end(), &node,
-                               [](const auto& entry, const Node* n) { return entry.first < n; });
-    for (; it != canvasNodes_.end() && it->first == &node; ++it)
-        if (!it->second->isDestroyed()) return it->second;
+    auto it =
+        std::lower_bound(canvasNodes_.begin(), canvasNodes_.end(), &node,
+                         [](const CanvasEntry& entry, const Node* n) { return entry.node < n; });
+    for (; it != canvasNodes_.end() && it->node == &node; ++it)
+        if (!it->canvas->isDestroyed()) return it->canvas;
     return nullptr;
 }
 
@@ -74,10 +75,13 @@ void WidgetSystem::RebuildPaths(const Scene& scene) {
     widgetComponents_.clear();
     canvasNodes_.clear();
     for (WorldCanvas* c : canvases_.items())
-        if (c) canvasNodes_.emplace_back(c->node(), c);
-    // Stable: of two canvases on one node, the one created first is used.
-    std::stable_sort(canvasNodes_.begin(), canvasNodes_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (c) canvasNodes_.push_back({c->node(), c, canvasNodes_.size()});
+    // Of two canvases on one node, the one listed first is used (a sort by list order too, as
+    // a stable sort would need a buffer of its own).
+    std::sort(canvasNodes_.begin(), canvasNodes_.end(),
+              [](const CanvasEntry& a, const CanvasEntry& b) {
+                  return a.node != b.node ? a.node < b.node : a.order < b.order;
+              });
     for (std::vector<Node*>& paths : widgetPaths_) paths.clear();
     for (Widget* w : widgets_.items()) {
         if (!w) continue;

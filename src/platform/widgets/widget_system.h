@@ -73,7 +73,12 @@ private:
     std::vector<const Component*> widgetComponents_;
     const Scene* pathsScene_ = nullptr;
     // The canvases by their node, sorted: a node's own components are not searched for one.
-    std::vector<std::pair<const Node*, const WorldCanvas*>> canvasNodes_;
+    struct CanvasEntry {
+        const Node* node;
+        const WorldCanvas* canvas;
+        size_t order;
+    };
+    std::vector<CanvasEntry> canvasNodes_;
     uint64_t pathsWidgetChanges_ = 0;
     uint64_t pathsCanvasChanges_ = 0;
     uint64_t pathsHierarchyChanges_ = 0;
