@@ -72,7 +72,10 @@ void BM_Fight(benchmark::State& state) {
             state.counters[std::string("%") + FramePhaseName(static_cast<FramePhase>(p))] =
                 100.0 * phases[p] / total;
 }
-BENCHMARK(BM_Fight)->Arg(0)->Arg(50)->Arg(300)->Arg(600)->Arg(1000)->Unit(benchmark::kMillisecond);
+// 2,000 frames (33 s of fight): a measure of the steady state that the parked replacements
+// last through (two deaths a second, about seventy).
+BENCHMARK(BM_Fight)->Arg(0)->Arg(50)->Arg(300)->Arg(600)->Arg(1000)->Iterations(2000)->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gf

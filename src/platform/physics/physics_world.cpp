@@ -23,7 +23,11 @@ const BodyState* BodyOf(const ObjectOwner& o) {
 }
 
 // Replaces Bullet's group/mask test: the layer matrix decides, and two colliders without any
-// body never pair (static geometry does not touch static geometry).
+// body never pair (static geometry does not touch static geometry). Nor do two solids of which
+// neither moves by the simulation (kinematic or static): their touch is never reported, and in
+// a packed crowd of kinematic enemies working out those contacts was most of the physics step.
+// A body that turns dynamic is rebuilt and joins the broadphase anew, so its pairs are found
+// again then.
 class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const LayerTable& layers) : layers_(layers) {}
@@ -37,10 +41,17 @@ public:
         const BodyState* b1 = BodyOf(*w1);
         if (!b0 && !b1) return false;
         if (b0 == b1) return false;  // a body's trigger and its own compound
+        if (!Trigger(*w0) && !Trigger(*w1) && !Simulated(b0) && !Simulated(b1)) return false;
         return layers_.LayersCollide(LayerOf(*w0), LayerOf(*w1));
     }
 
 private:
+    // A body's compound holds its solid colliders; its triggers have objects of their own.
+    static bool Trigger(const ObjectOwner& o) {
+        return !o.body && o.collider && o.collider->trigger;
+    }
+    static bool Simulated(const BodyState* b) { return b && !b->kinematic; }
+
     const LayerTable& layers_;
 };
 
