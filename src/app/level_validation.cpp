@@ -31,6 +31,12 @@ std::string Point(Vec3 p) {
     return text;
 }
 
+std::string Number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
+    return text;
+}
+
 bool IsUnder(const Node* node, const Node* parent) {
     for (; node; node = node->parent())
         if (node == parent) return true;
@@ -45,7 +51,9 @@ struct AuthoredPortal {
 class LevelCheck {
 public:
     LevelCheck(Engine& engine, const std::string& scene, std::vector<std::string>& errors)
-        : scene_(engine.scene()), nav_(NavigationOf(engine)), file_("scenes/" + scene + ".json"),
+        : scene_(engine.scene()),
+          nav_(NavigationOf(engine)),
+          file_("scenes/" + scene + ".json"),
           errors_(errors) {}
 
     void Run(const Node& level, int levelNumber, const std::vector<AuthoredPortal>& authored) {
@@ -55,7 +63,8 @@ public:
         if (heroes.empty()) return Error(level, "the level has no hero (PlayerBrain)");
         const Node& hero = *heroes.front()->node();
         start_ = hero.position();
-        if (!OnMesh(start_)) Error(hero, "the hero's start " + Point(start_) + " is not on the walkable mesh");
+        if (!OnMesh(start_))
+            Error(hero, "the hero's start " + Point(start_) + " is not on the walkable mesh");
 
         std::vector<Ai_CircleArea*> areas;
         level.GetComponentsInChildren(areas);
@@ -72,6 +81,7 @@ public:
             CheckPortal(*portal, levelNumber, authored);
         }
         for (Ai_CircleArea* area : areas) CheckSealed(*area, portal);
+        if (!areas.empty()) nav_.Rebuild();  // the mesh of the level as it starts
     }
 
 private:
@@ -132,8 +142,8 @@ private:
                                     " is not listed in the area's gates, so it never closes");
             }
         }
-        static constexpr const char* kKinds[] = {"mini", "dodge", "flying",
-                                                 "flyingTriple", "tank", "grab"};
+        static constexpr const char* kKinds[] = {"mini",         "dodge", "flying",
+                                                 "flyingTriple", "tank",  "grab"};
         for (size_t i = 0; i < area.waves.size(); ++i) {
             const Ai_Wave& w = area.waves[i];
             const int32_t counts[] = {w.mini, w.dodge, w.flying, w.flyingTriple, w.tank, w.grab};
@@ -150,8 +160,8 @@ private:
                 const float a = 6.2831853f * static_cast<float>(i) / kCircleSamples;
                 const float r = part * area.radius;
                 const Vec3 p(centre.x + r * std::cos(a), 0.0f, centre.z + r * std::sin(a));
-                if (!OnRoute(node, "a spawn point of the area's circle (radius " +
-                                       std::to_string(area.radius).substr(0, 5) + ")",
+                if (!OnRoute(node,
+                             "a spawn point of the area's circle of radius " + Number(area.radius),
                              p))
                     return;  // one line per circle is enough to find it
             }
@@ -204,17 +214,19 @@ private:
         const Node& node = *area.node();
         if (nav_.hasMesh()) {
             if (FromStart(centre))
-                Error(node, "with its gates closed, a walkable path still leads from its centre "
-                            "to the hero's start");
+                Error(node,
+                      "with its gates closed, a walkable path still leads from its centre "
+                      "to the hero's start");
             if (portal && portalKnown_ && nav_.IsReachable(centre, portalAt_, kOnMesh))
-                Error(node, "with its gates closed, a walkable path still leads from its centre "
-                            "to the portal");
+                Error(node,
+                      "with its gates closed, a walkable path still leads from its centre "
+                      "to the portal");
         }
+        // The next area's check builds the mesh again; the last one's is rebuilt by Run.
         for (const Saved& s : saved) {
             s.leaf->SetLocalRotation(s.rotation);
             if (s.blocker) s.blocker->SetActive(s.active);
         }
-        nav_.Rebuild();
     }
 
     Scene& scene_;
@@ -234,15 +246,13 @@ void ValidateLevel(Engine& engine, const std::string& sceneName, int level,
     // the file has it is read from the scene built dormant.
     std::vector<AuthoredPortal> authored;
     std::vector<std::string> readErrors;  // reported already, by the scene's own check
-    engine.content().CheckScene(engine.scene(), sceneName, readErrors,
-                                [&](const std::vector<Node*>& roots) {
-                                    std::vector<Portal*> portals;
-                                    for (const Node* r : roots)
-                                        r->GetComponentsInChildren(portals, true);
-                                    for (const Portal* p : portals)
-                                        authored.push_back(
-                                            {p->node()->Path(), p->node()->localPosition()});
-                                });
+    engine.content().CheckScene(
+        engine.scene(), sceneName, readErrors, [&](const std::vector<Node*>& roots) {
+            std::vector<Portal*> portals;
+            for (const Node* r : roots) r->GetComponentsInChildren(portals, true);
+            for (const Portal* p : portals)
+                authored.push_back({p->node()->Path(), p->node()->localPosition()});
+        });
     if (!readErrors.empty() || !engine.LoadSceneNow(sceneName)) return;
     const Node* root = engine.scene().FindPath("Level");
     if (!root || !root->GetComponent<Ai_Manager>()) return;

@@ -19,8 +19,8 @@ bool IndicatorPointerHelper::IsTargetVisible(Vec3 p, Vec2 screenSize) {
     return p.z > 0.0f && p.x > 0.0f && p.x < screenSize.x && p.y > 0.0f && p.y < screenSize.y;
 }
 
-void IndicatorPointerHelper::GetArrowIndicatorPositionAndAngle(Vec3& p, float& angle,
-                                                               Vec3 centre, Vec3 bounds) {
+void IndicatorPointerHelper::GetArrowIndicatorPositionAndAngle(Vec3& p, float& angle, Vec3 centre,
+                                                               Vec3 bounds) {
     p -= centre;
     if (p.z < 0.0f) p = -p;
     angle = std::atan2(p.y, p.x);
@@ -91,10 +91,10 @@ void IndicatorPointer::DrawIndicator() {
     if (!goal || !camera) return;
     screenPosition = IndicatorPointerHelper::GetScreenPosition(*camera, goal->position());
     if (arrow)
-        arrow->SetLocalRotation(EulerDegrees(
-            IndicatorPointerHelper::IsTargetVisible(screenPosition, screenSize_)
-                ? arrowPointingInScreen
-                : arrowPointingOffScreen));
+        arrow->SetLocalRotation(
+            EulerDegrees(IndicatorPointerHelper::IsTargetVisible(screenPosition, screenSize_)
+                             ? arrowPointingInScreen
+                             : arrowPointingOffScreen));
     float angle = 0.0f;
     IndicatorPointerHelper::GetArrowIndicatorPositionAndAngle(screenPosition, angle, screenCenter,
                                                               screenBounds);

@@ -28,10 +28,19 @@ TEST(IndicatorGeometry, TheIndicatorSitsWhereTheRayFromTheCentreLeavesTheBorder)
     const Case cases[] = {
         {"straight right", {1000, 960, 5}, {1026, 960}, 0.0f},
         {"straight up", {540, 3000, 5}, {540, 1824}, kPi / 2},
-        {"steeply up and right: the top edge", {640, 1960, 5}, {626.4f, 1824}, std::atan2(1000.0f, 100.0f)},
-        {"a little down and left: the left edge", {0, 860, 5}, {54, 870}, std::atan2(-100.0f, -540.0f)},
+        {"steeply up and right: the top edge",
+         {640, 1960, 5},
+         {626.4f, 1824},
+         std::atan2(1000.0f, 100.0f)},
+        {"a little down and left: the left edge",
+         {0, 860, 5},
+         {54, 870},
+         std::atan2(-100.0f, -540.0f)},
         {"behind the camera, on the right: mirrored to the left", {1000, 960, -5}, {54, 960}, -kPi},
-        {"behind, up and right: mirrored down and left", {740, 1060, -5}, {54, 717}, std::atan2(-100.0f, -200.0f)},
+        {"behind, up and right: mirrored down and left",
+         {740, 1060, -5},
+         {54, 717},
+         std::atan2(-100.0f, -200.0f)},
     };
     for (const Case& c : cases) {
         Vec3 p = c.screen;

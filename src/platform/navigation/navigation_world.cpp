@@ -226,9 +226,8 @@ bool NavigationWorld::IsReachable(Vec3 from, Vec3 to, float maxDistance) const {
     if (!query || dtStatusFailed(query->init(mesh, nodes))) return false;
     std::vector<dtPolyRef> path(static_cast<size_t>(nodes));
     int count = 0;
-    const dtStatus status =
-        query->findPath(start, end, Ptr(snappedStart), Ptr(snappedEnd), &impl_->filter,
-                        path.data(), &count, nodes);
+    const dtStatus status = query->findPath(start, end, Ptr(snappedStart), Ptr(snappedEnd),
+                                            &impl_->filter, path.data(), &count, nodes);
     return dtStatusSucceed(status) && count > 0 && path[static_cast<size_t>(count) - 1] == end;
 }
 

@@ -281,7 +281,12 @@ TEST_F(NavWorld, ReachabilityFollowsTheWalkableMeshAroundAndAcrossWalls) {
     };
     const Case cases[] = {
         {"round the end of a short wall", {10, 2, 1}, {0, 0, -5}, {0, 0, 5}, 1.0f, true},
-        {"a wall from edge to edge splits the ground", {40, 2, 1}, {0, 0, -5}, {0, 0, 5}, 1.0f, false},
+        {"a wall from edge to edge splits the ground",
+         {40, 2, 1},
+         {0, 0, -5},
+         {0, 0, 5},
+         1.0f,
+         false},
         {"on one side of a splitting wall", {40, 2, 1}, {-8, 0, -5}, {8, 0, -12}, 1.0f, true},
         {"a start off the ground's edge", {10, 2, 1}, {0, 0, -23}, {0, 0, 5}, 1.0f, false},
         {"the same start, searched wide enough", {10, 2, 1}, {0, 0, -23}, {0, 0, 5}, 4.0f, true},
