@@ -495,9 +495,8 @@ class Level:
             {"name": "Input", "components": [{"type": "PlayerInput"}]},
             {"name": "UI", "children": [{"name": "Joystick", "components": [
                 {"type": "Joystick", "anchorMin": [0, 0.4], "anchorMax": [1, 1]}]}]},
+            # The HUD's start screen starts the round.
             {"template": "ui/hud"},
-            # The levels have no start screen yet: the round starts in the first frame.
-            {"name": "Starter", "components": [{"type": "DevRoundStarter"}]},
         ]
         return {"nodes": nodes}
 
