@@ -103,7 +103,9 @@ def gate_template():
                 ],
             },
             {"name": "Trigger", "position": [0, 1.0, 2.5],
-             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [width + 4, 2, 2]},
+             # The hero's capsule has no body, and two colliders without one never meet.
+             "components": [{"type": "Rigidbody", "isKinematic": True},
+                            {"type": "BoxCollider", "isTrigger": True, "size": [width + 4, 2, 2]},
                             {"type": "Ai_GateTrigger"}]},
         ],
     }
@@ -120,6 +122,7 @@ def portal_template():
             "name": "Portal", "position": [0, PORTAL_SINK, 0],
             "components": [
                 {"type": "Portal", "portalMiddlePoint": "Portal/Middle"},
+                {"type": "Rigidbody", "isKinematic": True},
                 {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.6, 0],
                  "size": [3.0, 3.2, 1.6]},
             ],
@@ -152,33 +155,40 @@ SHARED_MATERIALS = {
 # ---------------------------------------------------------------- plans
 
 def load_plan(level):
-    path = os.path.join(PLANS, "level%d.json" % level)
-    with open(path, encoding="utf-8") as f:
-        plan = json.load(f)
-    where = "tools/levels/level%d.json" % level
+    with open(os.path.join(PLANS, "level%d.json" % level), encoding="utf-8") as f:
+        return check_plan(json.load(f), "tools/levels/level%d.json" % level)
+
+
+def check_plan(plan, where):
+    """The plan, checked field by field; a fault stops the tool with the file and the field."""
     for key in ("palette", "start", "route"):
         if key not in plan:
             sys.exit("%s: /%s: missing" % (where, key))
     route = plan["route"]
     if not route or "portal" not in route[-1]:
         sys.exit("%s: /route: the last stop must be the portal" % where)
+
+    def counts(d, at):
+        for k, n in d.items():
+            if k not in KINDS or not isinstance(n, int) or isinstance(n, bool) or n < 0:
+                sys.exit("%s: %s/%s: a count, not negative, of one of %s"
+                         % (where, at, k, ", ".join(KINDS)))
+
     for i, stop in enumerate(route):
         kinds = [k for k in ("area", "bend", "portal") if k in stop]
         if len(kinds) != 1:
             sys.exit("%s: /route/%d: a stop is one of area, bend, portal" % (where, i))
+        if "portal" in stop and i != len(route) - 1:
+            sys.exit("%s: /route/%d: the portal is the last stop" % (where, i))
         if "area" in stop:
             if not 8 <= stop.get("radius", 0) <= 14:
                 sys.exit("%s: /route/%d/radius: an area's radius lies in 8 to 14" % (where, i))
-            for w, wave in enumerate(stop.get("waves", [])):
-                for k, n in wave.items():
-                    if k not in KINDS or not isinstance(n, int) or n < 0:
-                        sys.exit("%s: /route/%d/waves/%d/%s: a count of one of %s, not negative"
-                                 % (where, i, w, k, ", ".join(KINDS)))
-            for k, n in stop.get("before", {}).items():
-                if k not in KINDS or not isinstance(n, int) or n < 0:
-                    sys.exit("%s: /route/%d/before/%s: a count of one of %s, not negative"
-                             % (where, i, k, ", ".join(KINDS)))
-    plan["_where"] = where
+            if not stop.get("waves"):
+                sys.exit("%s: /route/%d/waves: an area sends at least one wave" % (where, i))
+            for w, wave in enumerate(stop["waves"]):
+                counts(wave, "/route/%d/waves/%d" % (i, w))
+            counts(stop.get("before", {}), "/route/%d/before" % i)
+    plan = dict(plan, _where=where)
     return plan
 
 
@@ -212,6 +222,11 @@ class Level:
     def err(self, what):
         sys.exit("%s: %s" % (self.plan["_where"], what))
 
+    @staticmethod
+    def at(i):
+        """Stop i's place in the plan: the start is stop 0."""
+        return "/start" if i == 0 else "/route/%d" % (i - 1)
+
     # A ring wall's centre line runs at radius R + WALL/2; a corridor meets it at this distance
     # along its axis from the ring's centre.
     def mouth(self, i):
@@ -239,8 +254,8 @@ class Level:
         dx, dz = unit(bx - ax, bz - az)
         a, b = self.mouth(i), self.mouth(j)
         if length - a - b < 4:
-            self.err("/route: stops %d and %d are too close for a corridor between them"
-                     % (i, j))
+            self.err("%s, %s: too close for a corridor between them (%.1f units of wall, "
+                     "at least 4)" % (self.at(i), self.at(j), length - a - b))
         rot = [0, yaw(dx, dz), 0]
         mid = [(ax + bx) / 2, -GROUND_DEPTH / 2, (az + bz) / 2]
         self.ground.append({"name": "Way %d" % len(self.ground), "layer": "Ground",
@@ -299,9 +314,9 @@ class Level:
         ops = sorted(o % (2 * math.pi) for o in openings)
         for a, b in zip(ops, ops[1:]):
             if b - a < 2 * half + 0.15:
-                self.err("/route: stop %d: two corridors leave it too close together" % i)
+                self.err("%s: its two corridors leave it too close together" % self.at(i))
         if len(ops) > 1 and ops[0] + 2 * math.pi - ops[-1] < 2 * half + 0.15:
-            self.err("/route: stop %d: two corridors leave it too close together" % i)
+            self.err("%s: its two corridors leave it too close together" % self.at(i))
         for k, o in enumerate(ops):
             start = o + half
             end = (ops[k + 1] if k + 1 < len(ops) else ops[0] + 2 * math.pi) - half
@@ -407,8 +422,8 @@ class Level:
             for j, (kind, _) in enumerate(wanted):
                 back = m + 3.5 + 1.8 * j
                 if back > m + corridor - 1.5:
-                    self.err("/route/%d/before: more enemies than the corridor in front holds"
-                             % (i - 1))
+                    self.err("%s/before: more enemies than the corridor in front holds"
+                             % self.at(i))
                 side = 1.2 if j % 2 else -1.2
                 at = [cx - din[0] * back + din[1] * side, cz - din[1] * back - din[0] * side]
                 name = "%s %d" % (kind.capitalize() if kind != "flyingTriple" else
@@ -627,7 +642,7 @@ def main():
     xp = enemy_xp()
     docs = os.path.join(os.path.dirname(OUT.root), "docs", "levels")
     os.makedirs(docs, exist_ok=True)
-    for n in [int(a) for a in os.environ.get("ONLY", "").split(",") if a] or range(1, LEVELS + 1):
+    for n in range(1, LEVELS + 1):
         lv = Level(n, load_plan(n))
         OUT.scene_file("scenes/levels/level%d.json" % n, lv.scene())
         for name, asset in lv.materials().items():
