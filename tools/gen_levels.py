@@ -8,6 +8,7 @@ walls along its edges, the gates and their triggers at every area's mouths, the 
 cosmetic rocks, the level's materials, and a top-down map (docs/levels/levelN.svg).
 
     python3 tools/gen_levels.py [CONTENT_DIR]
+    python3 tools/gen_levels.py --table      prints the levels' table of docs/levels.md
 
 writes content/scenes/levels/levelN.json, content/data/materials/levels/levelN/*.json, the shared
 pieces content/templates/level_flow/{gate,portal}.json, and the maps into the docs/ folder beside
@@ -560,19 +561,20 @@ class Level:
         sz = lambda z: round(maxz - z, 2)  # north (+z) up
         w, h = round(maxx - minx, 2), round(maxz - minz, 2)
         out = ['<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %s %s" width="%d" '
-               'height="%d" font-family="sans-serif">' % (w, h, int(w * 2.5), int(h * 2.5))]
+               'height="%d" font-family="sans-serif">' % (w, h, int(w * 4), int(h * 4))]
         out.append('<rect width="%s" height="%s" fill="%s"/>' % (w, h, hexc(pal["backdrop"])))
-        for (a, b) in self.map_corridors:
-            out.append('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="%s" stroke-width="%s"/>'
-                       % (sx(a[0]), sz(a[1]), sx(b[0]), sz(b[1]), hexc(pal["wall"]),
-                          2 * SIDE + WALL))
-            out.append('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="%s" stroke-width="%s"/>'
-                       % (sx(a[0]), sz(a[1]), sx(b[0]), sz(b[1]), hexc(pal["ground"]),
-                          2 * HALF))
+        # Ring walls, then the corridors over them, then the clearings' floors over the
+        # corridors' walls: each mouth shows as a gap in its ring.
         for (c, r) in self.map_rings:
-            out.append('<circle cx="%s" cy="%s" r="%s" fill="%s" stroke="%s" stroke-width="%s"/>'
-                       % (sx(c[0]), sz(c[1]), r + WALL / 2, hexc(pal["ground"]),
-                          hexc(pal["wall"]), WALL))
+            out.append('<circle cx="%s" cy="%s" r="%s" fill="none" stroke="%s" stroke-width="%s"/>'
+                       % (sx(c[0]), sz(c[1]), r + WALL / 2, hexc(pal["wall"]), WALL))
+        for colour, width in ((pal["wall"], 2 * SIDE + WALL), (pal["ground"], 2 * HALF)):
+            for (a, b) in self.map_corridors:
+                out.append('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="%s" stroke-width="%s"/>'
+                           % (sx(a[0]), sz(a[1]), sx(b[0]), sz(b[1]), hexc(colour), width))
+        for (c, r) in self.map_rings:
+            out.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>'
+                       % (sx(c[0]), sz(c[1]), r, hexc(pal["ground"])))
         for (p, d) in self.map_gates:
             ox, oz = d[1] * HALF, -d[0] * HALF
             out.append('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="#c0392b" '
@@ -634,7 +636,25 @@ def enemy_xp():
     return out
 
 
+def table_rows(xp):
+    """The levels' table in docs/levels.md, one line per level."""
+    rows = []
+    for n in range(1, LEVELS + 1):
+        lv = Level(n, load_plan(n))
+        totals = lv.totals(xp)
+        waves = sum(t["waves"] for t in totals)
+        wave_enemies = sum(t["wave_enemies"] for t in totals)
+        before = sum(t["before"] for t in totals)
+        rows.append("| %d | %s | %d | %d | %d | %d | %d |" % (
+            n, lv.plan.get("name", ""), len(totals), waves, wave_enemies, before,
+            sum(t["xp"] for t in totals)))
+    return rows
+
+
 def main():
+    if sys.argv[1:] == ["--table"]:
+        print("\n".join(table_rows(enemy_xp())))
+        return
     OUT.node_file("templates/level_flow/gate.json", gate_template())
     OUT.node_file("templates/level_flow/portal.json", portal_template())
     for name, fields in SHARED_MATERIALS.items():
