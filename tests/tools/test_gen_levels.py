@@ -184,6 +184,16 @@ class Totals(unittest.TestCase):
                 self.assertEqual((t["xp"], t["wave_enemies"]), (gain, count))
 
 
+    def test_the_docs_table_is_the_plans_table(self):
+        docs = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs",
+                            "levels.md")
+        with open(docs, encoding="utf-8") as f:
+            lines = [line.rstrip("\n") for line in f]
+        for row in gen_levels.table_rows(gen_levels.enemy_xp()):
+            with self.subTest(row=row):
+                self.assertIn(row, lines)
+
+
 class Geometry(unittest.TestCase):
     """Every shipped level, as the tool expands it."""
 
