@@ -33,6 +33,8 @@ KINDS = ["mini", "dodge", "flying", "flyingTriple", "tank", "grab"]
 ENEMY_DATA = {"mini": "Mini", "dodge": "Dodge", "flying": "Flying",
               "flyingTriple": "FlyingTriple", "tank": "Tank", "grab": "Grab"}
 
+# What the land beside the route grows (decor_node).
+DECOR = ["trees", "cacti", "spikes", "crystals", "pillars"]
 # Every corridor is this wide between its walls; the gate leaf spans it.
 HALF = 2.5
 WALL = 1.0          # wall thickness
@@ -165,6 +167,12 @@ def check_plan(plan, where):
     for key in ("palette", "start", "route"):
         if key not in plan:
             sys.exit("%s: /%s: missing" % (where, key))
+    decor = plan["palette"].get("decor")
+    if decor is not None:
+        if decor not in DECOR:
+            sys.exit("%s: /palette/decor: one of %s" % (where, ", ".join(DECOR)))
+        if "decorColor" not in plan["palette"]:
+            sys.exit("%s: /palette/decorColor: missing" % where)
     route = plan["route"]
     if not route or "portal" not in route[-1]:
         sys.exit("%s: /route: the last stop must be the portal" % where)
@@ -212,7 +220,7 @@ class Level:
         self.level = level
         self.plan = plan
         self.mat = "materials/levels/level%d/" % level
-        self.ground, self.walls, self.rocks, self.props = [], [], [], []
+        self.ground, self.walls, self.rocks, self.props, self.decor = [], [], [], [], []
         # Kept for the map: (kind, data)
         self.map_corridors, self.map_rings, self.map_gates = [], [], []
         start = plan["start"]
@@ -279,6 +287,13 @@ class Level:
             side = 1 if (s + i) % 2 else -1
             off = SIDE + 3.0 + (s % 3) * 0.8
             self.rock([ax + dx * t + dz * side * off, az + dz * t - dx * side * off], s + i)
+        # Trees (or what the land grows) farther out, on the other side from the rocks.
+        steps = int(length // 8)
+        for s in range(steps):
+            t = (s + 0.5) * length / max(steps, 1)
+            side = -1 if (s + i) % 2 else 1
+            off = SIDE + 6.0 + (s % 3) * 1.7
+            self.add_decor([ax + dx * t + dz * side * off, az + dz * t - dx * side * off], s + i)
 
     def wall(self, at, rot, length):
         self.walls.append({"name": "Wall %d" % len(self.walls), "layer": "Env/Blocker",
@@ -287,28 +302,47 @@ class Level:
                            "components": [renderer("Box", self.mat + "Wall"),
                                           {"type": "BoxCollider"}]})
 
+    def clear_of_route(self, at, pad):
+        """Nothing of the route (a corridor with its walls, a room with its ring) lies within
+        pad of `at`: a rock or a tree beside one corridor must not stand in the next."""
+        x, z = at
+        for (ax, az), (bx, bz) in zip(self.points, self.points[1:]):
+            dx, dz = bx - ax, bz - az
+            t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz)))
+            if math.hypot(x - ax - t * dx, z - az - t * dz) < SIDE + WALL / 2 + pad:
+                return False
+        return all(math.hypot(x - cx, z - cz) >= r + WALL + pad
+                   for (cx, cz), r in zip(self.points, self.radii))
+
     def rock(self, at, k):
         size = 2.2 + (k * 7 % 5) * 0.35
+        if not self.clear_of_route(at, size / 2 + 0.3):
+            return
         self.rocks.append({"name": "Rock %d" % len(self.rocks),
                            "position": r3([at[0], BACKDROP_TOP, at[1]]),
                            "scale": r3([size, size * 0.8, size]),
                            "components": [renderer("Sphere", self.mat + "Rock"),
                                           {"type": "EnvRock"}]})
 
+    def add_decor(self, at, k):
+        kind = self.plan["palette"].get("decor")
+        if not kind or not self.clear_of_route(at, 2.0):
+            return
+        size = 0.8 + (k * 5 % 4) * 0.15
+        node = decor_node(kind, self.mat, size, (k * 47) % 360)
+        node["name"] = "%s %d" % (kind.capitalize(), len(self.decor))
+        node["position"] = r3([at[0], BACKDROP_TOP, at[1]])
+        self.decor.append(node)
+
     def clearing(self, i, openings):
         (cx, cz), r = self.points[i], self.radii[i]
-        # Seen: a round plateau. Walked on: an octagon just inside the walls' outer edge.
+        # Seen: a round plateau. Walked on: a polygon reaching the walls' outer edge.
         disc = r + WALL
         self.ground.append({"name": "Clearing %d" % i, "layer": "Ground",
                             "position": r3([cx, -GROUND_DEPTH / 2, cz]),
                             "scale": r3([2 * disc + 0.6, GROUND_DEPTH / 2, 2 * disc + 0.6]),
                             "components": [renderer("Cylinder", self.mat + "Ground")]})
-        for k, turn in enumerate((0, 45)):
-            self.ground.append({"name": "Floor %d.%d" % (i, k), "layer": "Ground",
-                                "position": r3([cx, -GROUND_DEPTH / 2, cz]),
-                                "rotation": [0, turn, 0],
-                                "scale": r3([2 * disc, GROUND_DEPTH, 2 * disc]),
-                                "components": [{"type": "BoxCollider"}]})
+        self.ground.append(floor_disc("Floor %d" % i, [cx, cz], disc))
         # The ring wall: chords along the free arcs between the openings.
         rw = r + WALL / 2
         half = self.opening(i)
@@ -341,6 +375,10 @@ class Level:
                     continue
                 d = r + WALL + 3.0 + (k % 2) * 1.5
                 self.rock([cx + d * math.sin(t), cz + d * math.cos(t)], k + i)
+        for k in range(9):
+            t = (k + 0.25) * 2 * math.pi / 9 + i
+            d = r + WALL + 7.0 + (k % 3) * 2.0
+            self.add_decor([cx + d * math.sin(t), cz + d * math.cos(t)], k + i)
 
     # ------------------------------------------------------------ the fights
 
@@ -497,6 +535,7 @@ class Level:
                             "position": r3([portal_at[0], PORTAL_SINK, portal_at[1]]),
                             "rotation": [0, portal_face, 0]}]},
             {"name": "Throwables", "children": self.props},
+            {"name": "Scenery", "children": self.decor},
             {"name": "Rocks",
              "components": [{"type": "EnvCosmetics",
                              "rocks": ["Rocks/" + r["name"] for r in self.rocks],
@@ -522,6 +561,10 @@ class Level:
         out = {}
         for key in ("Ground", "Wall", "Backdrop", "Prop", "Rock"):
             out[key] = {"type": "Material", "color": pal[key.lower()] + [1]}
+        if "decor" in pal:
+            out["Decor"] = {"type": "Material", "color": pal["decorColor"] + [1]}
+            if "decorGlow" in pal:
+                out["Decor"]["emission"] = pal["decorGlow"] + [1]
         if "backdropGlow" in pal:
             out["Backdrop"]["emission"] = pal["backdropGlow"] + [1]
         return out
@@ -607,6 +650,58 @@ class Level:
                    % (self.level, html.escape(self.plan.get("name", ""))))
         out.append("</svg>")
         return "\n".join(out)
+
+
+FLOOR_SIDES = 16
+
+
+def floor_disc(name, at, inradius):
+    """The walkable floor of a room: a flat polygon at height 0 whose edges touch the circle of
+    `inradius`, a fan about its centre, each triangle facing up."""
+    rim = inradius / math.cos(math.pi / FLOOR_SIDES)
+    vertices = [[0, 0, 0]]
+    for k in range(FLOOR_SIDES):
+        t = 2 * math.pi * k / FLOOR_SIDES
+        vertices.append(r3([rim * math.sin(t), 0, rim * math.cos(t)]))
+    indices = []
+    for k in range(FLOOR_SIDES):
+        indices += [0, 1 + k, 1 + (k + 1) % FLOOR_SIDES]
+    return {"name": name, "layer": "Ground", "position": r3([at[0], 0, at[1]]),
+            "components": [{"type": "MeshCollider", "vertices": vertices, "indices": indices}]}
+
+
+def decor_node(kind, mat, size, turn):
+    """Scenery on the land beside the route, for the look only: no collider, off the walkable
+    mesh. Its origin is its foot."""
+    def part(name, mesh, material, pos, scale, rot=(0, 0, 0)):
+        n = {"name": name, "position": r3(pos), "scale": r3(scale),
+             "components": [renderer(mesh, material)]}
+        if any(rot):
+            n["rotation"] = list(rot)
+        return n
+    main, trunk = mat + "Decor", mat + "Wall"
+    k = size
+    shapes = {
+        "trees": [part("Trunk", "Cylinder", trunk, [0, 0.6 * k, 0], [0.45 * k, 0.6 * k, 0.45 * k]),
+                  part("Crown", "Cone", main, [0, 2.4 * k, 0], [2.6 * k, 3.0 * k, 2.6 * k]),
+                  part("Top", "Cone", main, [0, 3.6 * k, 0], [1.8 * k, 2.0 * k, 1.8 * k])],
+        "cacti": [part("Stem", "Capsule", main, [0, 1.3 * k, 0], [0.8 * k, 1.3 * k, 0.8 * k]),
+                  part("Arm", "Capsule", main, [0.6 * k, 1.5 * k, 0], [0.5 * k, 0.6 * k, 0.5 * k]),
+                  part("Arm 2", "Capsule", main, [-0.55 * k, 1.1 * k, 0],
+                       [0.45 * k, 0.5 * k, 0.45 * k])],
+        "spikes": [part("Spike", "Cone", main, [0, 1.6 * k, 0], [1.4 * k, 3.2 * k, 1.4 * k]),
+                   part("Spike 2", "Cone", main, [0.8 * k, 0.9 * k, 0.3 * k],
+                        [0.9 * k, 1.8 * k, 0.9 * k], (0, 0, -14))],
+        "crystals": [part("Crystal", "Cone", main, [0, 1.5 * k, 0], [1.0 * k, 3.0 * k, 1.0 * k],
+                          (8, 0, 6)),
+                     part("Crystal 2", "Cone", main, [0.7 * k, 0.9 * k, 0],
+                          [0.7 * k, 1.8 * k, 0.7 * k], (0, 0, -24)),
+                     part("Crystal 3", "Cone", main, [-0.6 * k, 0.7 * k, 0.3 * k],
+                          [0.6 * k, 1.4 * k, 0.6 * k], (18, 0, 20))],
+        "pillars": [part("Shaft", "Cylinder", main, [0, 1.6 * k, 0], [1.1 * k, 1.6 * k, 1.1 * k]),
+                    part("Cap", "Box", trunk, [0, 3.3 * k, 0], [1.6 * k, 0.3 * k, 1.6 * k])],
+    }
+    return {"name": kind, "rotation": [0, turn, 0], "children": shapes[kind]}
 
 
 def health_bar(x, z):

@@ -58,6 +58,26 @@ class Box:
         return abs(lx) <= self.sx / 2 + grow and abs(lz) <= self.sz / 2 + grow
 
 
+class Polygon:
+    """A flat convex floor on the ground plane, from a mesh collider's rim (its vertices
+    after the first, the fan's centre), in order round it."""
+
+    def __init__(self, node):
+        x, _, z = node["position"]
+        mesh = next(c for c in node["components"] if c["type"] == "MeshCollider")
+        self.rim = [(x + v[0], z + v[2]) for v in mesh["vertices"][1:]]
+
+    def covers(self, px, pz, grow=0.0):
+        n = len(self.rim)
+        for k in range(n):
+            (ax, az), (bx, bz) = self.rim[k], self.rim[(k + 1) % n]
+            ex, ez = bx - ax, bz - az
+            # The rim turns clockwise seen from above (x right, z up): inside lies to the right.
+            if (px - ax) * ez - (pz - az) * ex < -grow * math.hypot(ex, ez):
+                return False
+        return True
+
+
 def box_of(node, ox=0.0, oz=0.0):
     x, _, z = node["position"]
     yaw = node.get("rotation", [0, 0, 0])[1]
@@ -71,9 +91,16 @@ def walls(scene):
 
 def floors(scene):
     """What the hero stands on: the ground nodes with a collider."""
-    return [box_of(g) for g in child(top(scene, "Route"), "Ground")["children"]
-            if g.get("layer") == "Ground"
-            and any(c["type"] == "BoxCollider" for c in g.get("components", []))]
+    out = []
+    for g in child(top(scene, "Route"), "Ground")["children"]:
+        kinds = [c["type"] for c in g.get("components", [])]
+        if g.get("layer") != "Ground":
+            continue
+        if "BoxCollider" in kinds:
+            out.append(box_of(g))
+        elif "MeshCollider" in kinds:
+            out.append(Polygon(g))
+    return out
 
 
 def closed_blocker(area, gate_name):
@@ -237,6 +264,16 @@ class Geometry(unittest.TestCase):
                         with self.subTest(level=n, area=area["name"], at=(k, f)):
                             self.assertTrue(any(g.covers(px, pz) for g in ground))
                             self.assertFalse(any(b.covers(px, pz, AGENT_RADIUS) for b in boxes))
+
+    def test_rocks_and_scenery_stand_off_the_route(self):
+        for n, scene in every_scene():
+            ground = floors(scene) + walls(scene)
+            things = top(scene, "Rocks")["children"] + top(scene, "Scenery")["children"]
+            self.assertTrue(things)
+            for thing in things:
+                x, _, z = thing["position"]
+                with self.subTest(level=n, thing=thing["name"]):
+                    self.assertFalse(any(g.covers(x, z, 0.8) for g in ground))
 
     def test_portal_stands_at_its_level_position_on_the_ground(self):
         table = {1: (89.86906, 237.8873), 2: (30.3, 346.7), 3: (-63.59, 330.65),
