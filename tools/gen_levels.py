@@ -80,10 +80,11 @@ def gate_template():
     """A gate mouth: local +z is the walking direction through it, the origin on the corridor's
     axis where its walls begin. The leaf hangs on the left post and, placed open, lies along the
     corridor's left wall behind the mouth (rotation +90: an entrance, whose corridor lies at -z);
-    an exit's instance turns it to -90, along the corridor beyond. The walk blocker rides on the
-    leaf and spans the corridor and half of each wall when the leaf is shut. The trigger lies a
-    little past the mouth in the walking direction: inside the area for an entrance, so that the
-    closing leaf never lands on the hero."""
+    an exit's instance turns it to -90, along the corridor beyond. The walk blocker stands in
+    the mouth, off the swinging leaf, and spans the corridor and half of each wall; switched on,
+    it cuts the gate out of the walkable mesh. The trigger lies a little past the mouth in the
+    walking direction: inside the area for an entrance, so that the closing leaf never lands on
+    the hero."""
     width = 2 * HALF
     post = lambda name, x: {
         "name": name, "layer": "Env/Blocker", "position": [x, 1.2, 0], "scale": [0.9, 1.2, 0.9],
@@ -94,20 +95,22 @@ def gate_template():
             post("Post L", -SIDE), post("Post R", SIDE),
             {
                 "name": "Leaf", "position": [-HALF, 0, 0], "rotation": [0, 90, 0],
-                "components": [{"type": "Ai_Gate", "walkBlocker": "Leaf/Blocker"}],
+                "components": [{"type": "Ai_Gate", "walkBlocker": "Blocker"}],
                 "children": [
                     {"name": "Panel", "position": [HALF, 1.0, 0], "scale": [width, 2.0, 0.3],
                      "components": [renderer("Box", "materials/levels/GateLeaf")]},
                     {"name": "Bar", "position": [HALF, 1.55, -0.2], "scale": [width, 0.25, 0.15],
                      "components": [renderer("Box", "materials/levels/GatePost")]},
-                    {"name": "Blocker", "active": False, "layer": "Env/Blocker",
-                     "position": [HALF, 1.0, 0], "scale": [width + WALL, 2.0, 1.0],
-                     "components": [{"type": "BoxCollider"}]},
                 ],
             },
-            {"name": "Trigger", "position": [0, 1.0, 2.5],
-             # The hero's capsule has no body, and two colliders without one never meet.
-             "components": [{"type": "Rigidbody", "isKinematic": True},
+            {"name": "Blocker", "active": False, "layer": "Env/Blocker",
+             "position": [0, 1.0, 0], "scale": [width + WALL, 2.0, 1.0],
+             "components": [{"type": "BoxCollider"},
+                            {"type": "NavMeshObstacle", "carving": True,
+                             "carveOnlyStationary": False}]},
+            # The hero's model has no body, and two colliders without one never meet.
+            {"name": "Trigger", "layer": "Ignore Raycast", "position": [0, 1.0, 2.5],
+             "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                             {"type": "BoxCollider", "isTrigger": True, "size": [width + 4, 2, 2]},
                             {"type": "Ai_GateTrigger"}]},
         ],
@@ -122,10 +125,10 @@ def portal_template():
     return {
         "name": "Portal Base", "position": [0, -PORTAL_SINK, 0],
         "children": [{
-            "name": "Portal", "position": [0, PORTAL_SINK, 0],
+            "name": "Portal", "layer": "Ignore Raycast", "position": [0, PORTAL_SINK, 0],
             "components": [
                 {"type": "Portal", "portalMiddlePoint": "Portal/Middle"},
-                {"type": "Rigidbody", "isKinematic": True},
+                {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                 {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.6, 0],
                  "size": [3.0, 3.2, 1.6]},
             ],
