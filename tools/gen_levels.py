@@ -554,8 +554,6 @@ class Level:
             {"name": "UI", "children": [{"name": "Joystick", "components": [
                 {"type": "Joystick", "anchorMin": [0, 0.4], "anchorMax": [1, 1]}]}]},
             {"template": "ui/hud"},
-            # The levels have no start screen yet: the round starts in the first frame.
-            {"name": "Starter", "components": [{"type": "DevRoundStarter"}]},
         ]
         return {"nodes": nodes}
 
