@@ -224,12 +224,18 @@ class Level:
         self.plan = plan
         self.mat = "materials/levels/level%d/" % level
         self.ground, self.walls, self.rocks, self.props, self.decor = [], [], [], [], []
-        # Kept for the map: (kind, data)
+        # Kept for the map.
         self.map_corridors, self.map_rings, self.map_gates = [], [], []
         start = plan["start"]
         self.stops = [{"start": start, "radius": START_RADIUS}] + plan["route"]
         self.points = [stop_point(s) if "start" not in s else s["start"] for s in self.stops]
         self.radii = [stop_radius(s) if "start" not in s else START_RADIUS for s in self.stops]
+        # The directions (angles about y, as yaw measures them) in which corridors leave each
+        # stop.
+        self.openings = [[] for _ in self.stops]
+        for i, ((ax, az), (bx, bz)) in enumerate(zip(self.points, self.points[1:])):
+            self.openings[i].append(math.atan2(bx - ax, bz - az))
+            self.openings[i + 1].append(math.atan2(ax - bx, az - bz))
 
     def err(self, what):
         sys.exit("%s: %s" % (self.plan["_where"], what))
@@ -249,16 +255,10 @@ class Level:
         return math.asin(SIDE / (self.radii[i] + WALL / 2))
 
     def build(self):
-        n = len(self.stops)
-        openings = [[] for _ in range(n)]
-        for i in range(n - 1):
-            (ax, az), (bx, bz) = self.points[i], self.points[i + 1]
-            dx, dz = unit(bx - ax, bz - az)
-            openings[i].append(math.atan2(dx, dz))
-            openings[i + 1].append(math.atan2(-dx, -dz))
+        for i in range(len(self.stops) - 1):
             self.corridor(i, i + 1)
-        for i in range(n):
-            self.clearing(i, openings[i])
+        for i in range(len(self.stops)):
+            self.clearing(i, self.openings[i])
 
     def corridor(self, i, j):
         (ax, az), (bx, bz) = self.points[i], self.points[j]
@@ -413,11 +413,7 @@ class Level:
 
     def level_node(self):
         areas, guards = [], []
-        openings = {}
-        for i in range(len(self.stops) - 1):
-            (ax, az), (bx, bz) = self.points[i], self.points[i + 1]
-            openings.setdefault(i, []).append(math.atan2(bx - ax, bz - az))
-            openings.setdefault(i + 1, []).append(math.atan2(ax - bx, az - bz))
+        openings = self.openings
         self.props_in(0, openings[0], self.plan.get("startProps", 1))
         k = 0
         for i, stop in enumerate(self.stops):
