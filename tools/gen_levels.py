@@ -20,7 +20,7 @@ import math
 import os
 import sys
 
-from content_json import Writer, dumps, mark
+from content_json import Writer, declared_defaults, mark
 
 TOOL = "tools/gen_levels.py"
 OUT = Writer(TOOL)
@@ -717,7 +717,6 @@ def health_bar(x, z):
 
 def enemy_xp():
     """Each kind's experience, as its data asset holds it (or the declared default)."""
-    from content_json import declared_defaults
     default = declared_defaults()["types"]["EnemyData"]["xp"]
     out = {}
     for kind, name in ENEMY_DATA.items():
