@@ -1,5 +1,6 @@
 #include "app/test_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/joystick.h"
+#include "player/player_controller.h"
 
 namespace gf {
 namespace {
@@ -29,16 +31,17 @@ struct StepKind {
 const std::vector<StepKind>& Kinds() {
     static const std::vector<StepKind> kinds = {
         {"run", {"frames", "seconds"}},
-        {"call", {"singleton", "node", "component", "op", "args"}},
+        {"call", {"singleton", "node", "component", "all", "op", "args"}},
         {"query",
-         {"pref", "time", "scene", "singleton", "node", "component", "field", "what", "log",
-          "analytics", "expect", "atLeast", "atMost"}},
+         {"pref", "time", "scene", "singleton", "node", "component", "all", "count", "field",
+          "what", "log", "analytics", "expect", "atLeast", "atMost"}},
         {"app", {"paused"}},
         {"pointer", {"phase", "x", "y"}},
         {"joystick", {"x", "y", "release"}},
         {"key", {"key", "phase"}},
         {"click", {"widget"}},
         {"screenshot", {"file"}},
+        {"walk", {"to", "within", "seconds", "node"}},
     };
     return kinds;
 }
@@ -81,6 +84,43 @@ Component* FindByType(Engine& engine, const std::string& typeName, std::string& 
     Component* c = engine.scene().FindComponent(*type, true);
     if (!c) error = "no " + typeName + " in the scene";
     return c;
+}
+
+// Every component of the type (or of a type described on top of it) on an active node, in the
+// order of their paths, so that what a script sees and does follows no order of the scene file.
+// Namesakes (clones of one template) keep the order of the walk; they answer alike.
+std::vector<Component*> FindAll(Engine& engine, const std::string& typeName, std::string& error) {
+    std::vector<Component*> found;
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    if (!type || !type->isComponent) {
+        error = "no component type \"" + typeName + "\"";
+        return found;
+    }
+    std::vector<Node*> stack(engine.scene().roots().rbegin(), engine.scene().roots().rend());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->activeInHierarchy()) continue;
+        for (const auto& c : n->components())
+            if (!c->isDestroyed() && c->typeInfo().IsA(typeName)) found.push_back(c.get());
+        stack.insert(stack.end(), n->children().rbegin(), n->children().rend());
+    }
+    std::vector<std::pair<std::string, Component*>> byPath;
+    for (Component* c : found) byPath.emplace_back(c->node()->Path(), c);
+    std::stable_sort(byPath.begin(), byPath.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < byPath.size(); ++i) found[i] = byPath[i].second;
+    return found;
+}
+
+// A walk's way points: one [x, z] or a list of them.
+std::vector<Vec2> WayPoints(const Json& to) {
+    std::vector<Vec2> points;
+    if (to.size() == 2 && to[0].is_number())
+        points.emplace_back(to[0].get<float>(), to[1].get<float>());
+    else
+        for (const Json& p : to) points.emplace_back(p[0].get<float>(), p[1].get<float>());
+    return points;
 }
 
 Component* FindTarget(Engine& engine, const Json& step, std::string& error) {
@@ -220,13 +260,37 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
         }
         return true;
     }
+    if (kind == "walk") {
+        auto point = [](const Json& p) {
+            return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+        };
+        const bool one = step.contains("to") && point(step["to"]);
+        const bool route = step.contains("to") && step["to"].is_array() && !step["to"].empty() &&
+                           std::all_of(step["to"].begin(), step["to"].end(), point);
+        if (!one && !route)
+            return error = "\"to\" must be a point [x, z] or a list of them", false;
+        if (step.contains("within") &&
+            (!step["within"].is_number() || !(step["within"].get<double>() > 0)))
+            return error = "\"within\" must be a distance above 0", false;
+        if (step.contains("seconds") &&
+            (!step["seconds"].is_number() || !(step["seconds"].get<double>() > 0) ||
+             step["seconds"].get<double>() > kMaxRunSeconds))
+            return error = "\"seconds\" must be a number above 0 and up to " +
+                           std::to_string(static_cast<int>(kMaxRunSeconds)),
+                   false;
+        return string("node", false);
+    }
     if (kind == "click") return string("widget", true);
     if (kind == "screenshot") return string("file", true);
     if (kind == "call") {
         if (!string("op", true)) return false;
         if (step.contains("args") && !step["args"].is_array())
             return error = "\"args\" must be an array", false;
+        const int targets = (step.contains("singleton") ? 1 : 0) + (step.contains("node") ? 1 : 0) +
+                            (step.contains("all") ? 1 : 0);
+        if (targets != 1) return error = "a call names one of singleton, node, all", false;
         if (step.contains("singleton")) return string("singleton", true);
+        if (step.contains("all")) return string("all", true);
         return string("node", true) && string("component", true);
     }
     // query
@@ -242,13 +306,16 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
                    false;
     }
     int targets = 0;
-    for (const char* k : {"pref", "time", "scene", "singleton", "node", "log", "analytics"})
+    for (const char* k :
+         {"pref", "time", "scene", "singleton", "node", "all", "count", "log", "analytics"})
         targets += step.contains(k) ? 1 : 0;
     if (targets != 1)
         return error =
-                   "a query names exactly one of pref, time, scene, singleton, node, log, "
-                   "analytics",
+                   "a query names exactly one of pref, time, scene, singleton, node, all, count, "
+                   "log, analytics",
                false;
+    if (step.contains("all")) return string("all", true) && string("field", false);
+    if (step.contains("count")) return string("count", true);
     if (step.contains("analytics")) return string("analytics", true);
     if (step.contains("pref")) return string("pref", true);
     if (step.contains("time")) return string("time", true);
@@ -324,6 +391,7 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
         if (!error.empty()) fail(error);
         return;
     }
+    if (kind == "walk") return Walk(engine, step, index, lines);
     std::string error;
     if (kind == "screenshot") {
         const std::string file = step["file"].get<std::string>();
@@ -434,12 +502,34 @@ std::string TestDriver::Input(Engine& engine, const Json& step) {
 }
 
 Json TestDriver::Call(Engine& engine, const Json& step, std::string& error, bool& hasValue) {
+    if (step.contains("all")) {
+        // What one call does (a kill) may take another target away: each is looked up again.
+        std::vector<Handle<Component>> targets;
+        for (Component* c : FindAll(engine, step["all"].get<std::string>(), error))
+            targets.emplace_back(c);
+        if (!error.empty()) return nullptr;
+        Json values = Json::array();
+        for (const Handle<Component>& handle : targets) {
+            Component* c = handle.get();
+            if (!c || c->isDestroyed()) continue;
+            bool one = false;
+            Json value = CallOne(engine, *c, step, error, one);
+            if (!error.empty()) return nullptr;
+            if (one) values.push_back(value), hasValue = true;
+        }
+        return values;
+    }
     Component* target = FindTarget(engine, step, error);
     if (!target) return nullptr;
+    return CallOne(engine, *target, step, error, hasValue);
+}
+
+Json TestDriver::CallOne(Engine& engine, Component& target, const Json& step, std::string& error,
+                         bool& hasValue) {
     const std::string opName = step["op"].get<std::string>();
-    const OpInfo* op = target->typeInfo().FindOp(opName);
+    const OpInfo* op = target.typeInfo().FindOp(opName);
     if (!op) {
-        error = target->typeInfo().name + " has no operation " + opName;
+        error = target.typeInfo().name + " has no operation " + opName;
         return nullptr;
     }
     ReadContext ctx("script");
@@ -458,7 +548,7 @@ Json TestDriver::Call(Engine& engine, const Json& step, std::string& error, bool
         return engine.resources().LoadTemplate(path, e);
     };
     const Json args = step.contains("args") ? step["args"] : Json::array();
-    OpResult result = op->call(*target, args, ctx);
+    OpResult result = op->call(target, args, ctx);
     if (result.ok && ctx.HasErrors()) {
         result.ok = false;
         result.error = ctx.errors().front();
@@ -510,6 +600,26 @@ Json TestDriver::Query(Engine& engine, const Json& step, std::string& error) {
         for (const std::string& line : engine.analyticsLines()) events.push_back(Json::parse(line));
         return events;
     }
+    if (step.contains("count"))
+        return FindAll(engine, step["count"].get<std::string>(), error).size();
+    if (step.contains("all")) {
+        // Node paths, or one field of each in the order of their paths.
+        const std::vector<Component*> all = FindAll(engine, step["all"].get<std::string>(), error);
+        Json values = Json::array();
+        for (Component* c : all) {
+            if (!step.contains("field")) {
+                values.push_back(c->node()->Path());
+                continue;
+            }
+            const FieldInfo* field = c->typeInfo().FindField(step["field"].get<std::string>());
+            if (!field) {
+                error = c->typeInfo().name + " has no field " + step["field"].get<std::string>();
+                return nullptr;
+            }
+            values.push_back(field->write(*c));
+        }
+        return values;
+    }
     if (step.contains("singleton") || step.contains("component")) {
         Component* target = FindTarget(engine, step, error);
         if (!target) return nullptr;
@@ -539,6 +649,86 @@ Json TestDriver::Query(Engine& engine, const Json& step, std::string& error) {
     error = "no node value \"" + what +
             "\" (position, rotation, scale, active, activeSelf, children, layer, exists)";
     return nullptr;
+}
+
+}  // namespace gf
+
+namespace gf {
+
+Node* TestDriver::Walker(Engine& engine, const Json& step, std::string& error) {
+    if (step.contains("node")) {
+        const std::string path = step["node"].get<std::string>();
+        Node* node = engine.scene().FindPath(path);
+        if (!node) error = "no node \"" + path + "\"";
+        return node;
+    }
+    PlayerController* hero = engine.scene().FindComponent<PlayerController>();
+    Node* body = hero ? hero->playerChild.get() : nullptr;
+    if (!body) error = "no hero in the scene to walk";
+    return body;
+}
+
+void TestDriver::Walk(Engine& engine, const Json& step, size_t index, std::vector<Json>& lines) {
+    auto fail = [&](const std::string& why) {
+        log::Error("script {}: step {}: {}", name_, index, why);
+        lines.push_back({{"step", index}, {"error", why}});
+    };
+    std::string error;
+    Handle<Node> walker = Walker(engine, step, error);
+    if (!error.empty()) return fail(error);
+    InputState* input = InputSystem::Current();
+    if (!input) return fail("this build has no input facility");
+    // The thumb goes down where the idle joystick sits, as a player's does.
+    Joystick* stick = nullptr;
+    std::vector<Joystick*> sticks;
+    engine.scene().FindComponents(sticks);
+    for (Joystick* j : sticks)
+        if (!stick && j->isActiveAndEnabled() && j->rect().size().x > 0) stick = j;
+    if (!stick) return fail("no joystick on the screen to walk with");
+    const Vec2 rest = stick->restPixel();
+    const float reach = stick->radiusPixels();
+
+    const std::vector<Vec2> points = WayPoints(step["to"]);
+    const double within = step.value("within", 0.5);
+    const double until = engine.time().unscaledTime + step.value("seconds", 30.0) - 1e-9;
+    auto flat = [](const Node* n) { return Vec2(n->position().x, n->position().z); };
+    size_t next = 0;
+    input->PushPointerDown(rest);
+    while (!engine.quitRequested()) {
+        const Node* who = walker.get();
+        if (!who) break;
+        while (next < points.size() && glm::distance(flat(who), points[next]) <= within) ++next;
+        if (next == points.size() || engine.time().unscaledTime >= until) break;
+        if (Capped(engine)) {
+            input->PushPointerUp(rest);
+            return void(cutShort_ = true);
+        }
+        // Full deflection toward the next point; screen y runs down, the world's z runs up it.
+        Vec2 dir = points[next] - flat(who);
+        dir /= std::max(glm::length(dir), 1e-6f);
+        input->PushPointerMove(rest + Vec2(dir.x, -dir.y) * reach);
+        Frame(engine);
+    }
+    // Back to the centre before the lift, so the lift is no dash: a player stopping on a spot.
+    input->PushPointerMove(rest);
+    Frame(engine);
+    input->PushPointerUp(rest);
+    Frame(engine);
+    const Node* who = walker.get();
+    if (!who) return fail("the walker was taken away during the walk");
+    if (next == points.size()) return;
+    const Vec2 at = flat(who);
+    // The point as the script wrote it, not as a float rounds it.
+    const Json& to = points.size() == 1 && step["to"][0].is_number() ? step["to"] : step["to"][next];
+    const Json expected = {{"to", to}, {"within", within}};
+    lines.push_back({{"step", index},
+                     {"value", {at.x, at.y}},
+                     {"expected", expected},
+                     {"ok", false}});
+    ++failures_;
+    log::Error("script {}: step {}: the walk did not come within {} of [{}, {}] in time; it stopped "
+               "at [{}, {}]",
+               name_, index, within, points[next].x, points[next].y, at.x, at.y);
 }
 
 }  // namespace gf
