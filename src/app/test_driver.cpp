@@ -113,14 +113,10 @@ std::vector<Component*> FindAll(Engine& engine, const std::string& typeName, std
     return found;
 }
 
-// A walk's way points: one [x, z] or a list of them.
-std::vector<Vec2> WayPoints(const Json& to) {
-    std::vector<Vec2> points;
-    if (to.size() == 2 && to[0].is_number())
-        points.emplace_back(to[0].get<float>(), to[1].get<float>());
-    else
-        for (const Json& p : to) points.emplace_back(p[0].get<float>(), p[1].get<float>());
-    return points;
+// A walk's way points as the script wrote them: one point [x, z] or node path, or a list of them.
+std::vector<Json> WayPoints(const Json& to) {
+    if (to.is_string() || (to.size() == 2 && to[0].is_number())) return {to};
+    return std::vector<Json>(to.begin(), to.end());
 }
 
 Component* FindTarget(Engine& engine, const Json& step, std::string& error) {
@@ -262,13 +258,15 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
     }
     if (kind == "walk") {
         auto point = [](const Json& p) {
-            return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+            return p.is_string() ||
+                   (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number());
         };
         const bool one = step.contains("to") && point(step["to"]);
         const bool route = step.contains("to") && step["to"].is_array() && !step["to"].empty() &&
                            std::all_of(step["to"].begin(), step["to"].end(), point);
         if (!one && !route)
-            return error = "\"to\" must be a point [x, z] or a list of them", false;
+            return error = "\"to\" must be a point [x, z] or a node path, or a list of them",
+                   false;
         if (step.contains("within") &&
             (!step["within"].is_number() || !(step["within"].get<double>() > 0)))
             return error = "\"within\" must be a distance above 0", false;
@@ -688,7 +686,19 @@ void TestDriver::Walk(Engine& engine, const Json& step, size_t index, std::vecto
     const Vec2 rest = stick->restPixel();
     const float reach = stick->radiusPixels();
 
-    const std::vector<Vec2> points = WayPoints(step["to"]);
+    const std::vector<Json> points = WayPoints(step["to"]);
+    // A node's point is where it stands now: a walk to a gate follows the gate.
+    std::vector<Handle<Node>> nodes;
+    for (const Json& p : points) {
+        Node* node = p.is_string() ? engine.scene().FindPath(p.get<std::string>()) : nullptr;
+        if (p.is_string() && !node) return fail("no node \"" + p.get<std::string>() + "\"");
+        nodes.emplace_back(node);
+    }
+    auto target = [&](size_t i) {
+        if (!points[i].is_string()) return Vec2(points[i][0].get<float>(), points[i][1].get<float>());
+        const Node* node = nodes[i].get();
+        return node ? Vec2(node->position().x, node->position().z) : Vec2(0.0f);
+    };
     const double within = step.value("within", 0.5);
     const double until = engine.time().unscaledTime + step.value("seconds", 30.0) - 1e-9;
     auto flat = [](const Node* n) { return Vec2(n->position().x, n->position().z); };
@@ -697,14 +707,14 @@ void TestDriver::Walk(Engine& engine, const Json& step, size_t index, std::vecto
     while (!engine.quitRequested()) {
         const Node* who = walker.get();
         if (!who) break;
-        while (next < points.size() && glm::distance(flat(who), points[next]) <= within) ++next;
+        while (next < points.size() && glm::distance(flat(who), target(next)) <= within) ++next;
         if (next == points.size() || engine.time().unscaledTime >= until) break;
         if (Capped(engine)) {
             input->PushPointerUp(rest);
             return void(cutShort_ = true);
         }
         // Full deflection toward the next point; screen y runs down, the world's z runs up it.
-        Vec2 dir = points[next] - flat(who);
+        Vec2 dir = target(next) - flat(who);
         dir /= std::max(glm::length(dir), 1e-6f);
         input->PushPointerMove(rest + Vec2(dir.x, -dir.y) * reach);
         Frame(engine);
@@ -719,16 +729,15 @@ void TestDriver::Walk(Engine& engine, const Json& step, size_t index, std::vecto
     if (next == points.size()) return;
     const Vec2 at = flat(who);
     // The point as the script wrote it, not as a float rounds it.
-    const Json& to = points.size() == 1 && step["to"][0].is_number() ? step["to"] : step["to"][next];
-    const Json expected = {{"to", to}, {"within", within}};
+    const Json expected = {{"to", points[next]}, {"within", within}};
     lines.push_back({{"step", index},
                      {"value", {at.x, at.y}},
                      {"expected", expected},
                      {"ok", false}});
     ++failures_;
-    log::Error("script {}: step {}: the walk did not come within {} of [{}, {}] in time; it stopped "
-               "at [{}, {}]",
-               name_, index, within, points[next].x, points[next].y, at.x, at.y);
+    log::Error("script {}: step {}: the walk did not come within {} of {} in time; it stopped at "
+               "[{}, {}]",
+               name_, index, within, points[next].dump(), at.x, at.y);
 }
 
 }  // namespace gf

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -55,11 +56,11 @@ TEST(TestDriverTest, AMalformedScriptIsRefusedNamingTheStep) {
         {"[{\"do\": \"query\", \"pref\": \"level\", \"atLeast\": \"2\"}]",
          "script s: step 0: \"atLeast\" must be a number, or an array of numbers and nulls"},
         {"[{\"do\": \"walk\", \"to\": [1, 2, 3]}]",
-         "script s: step 0: \"to\" must be a point [x, z] or a list of them"},
+         "script s: step 0: \"to\" must be a point [x, z] or a node path, or a list of them"},
         {"[{\"do\": \"walk\", \"to\": []}]",
-         "script s: step 0: \"to\" must be a point [x, z] or a list of them"},
+         "script s: step 0: \"to\" must be a point [x, z] or a node path, or a list of them"},
         {"[{\"do\": \"walk\", \"to\": [[1, 2], [3]]}]",
-         "script s: step 0: \"to\" must be a point [x, z] or a list of them"},
+         "script s: step 0: \"to\" must be a point [x, z] or a node path, or a list of them"},
         {"[{\"do\": \"walk\", \"to\": [1, 2], \"within\": 0}]",
          "script s: step 0: \"within\" must be a distance above 0"},
         {"[{\"do\": \"walk\", \"to\": [1, 2], \"seconds\": 1e9}]",
@@ -239,6 +240,8 @@ TEST(TestDriverTest, AWalkSteersTheHeroWithAThumbOnTheJoystickAlongItsPoints) {
         {"do": "query", "node": "Hero/Characters/Pistol01", "what": "position"},
         {"do": "query", "node": "UI/Joystick", "component": "Joystick", "field": "held"},
         {"do": "query", "singleton": "PlayerBrain", "field": "releaseJumping"},
+        {"do": "walk", "to": "Dummies/Dummy East", "within": 1.5, "seconds": 10},
+        {"do": "query", "node": "Hero/Characters/Pistol01", "what": "position"},
         {"do": "walk", "to": [-4, 4], "within": 0.3, "seconds": 0.2}])",
                                 "s", error))
         << error;
@@ -249,18 +252,21 @@ TEST(TestDriverTest, AWalkSteersTheHeroWithAThumbOnTheJoystickAlongItsPoints) {
     char buffer[1024];
     while (std::fgets(buffer, sizeof buffer, out)) lines.push_back(nlohmann::json::parse(buffer));
     std::fclose(out);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     const nlohmann::json& at = lines[0]["value"];
     EXPECT_NEAR(at[0].get<double>(), 4.0, 0.5);
     EXPECT_NEAR(at[2].get<double>(), 4.0, 0.5);
     EXPECT_EQ(lines[1]["value"], false);
     EXPECT_EQ(lines[2]["value"], false);
-    // 0.2 s at a run covers a metre or two of the eight: the line says where it stopped.
-    EXPECT_EQ(lines[3]["step"], 5);
-    EXPECT_EQ(lines[3]["ok"], false);
-    EXPECT_EQ(lines[3]["expected"], (nlohmann::json{{"to", {-4.0, 4.0}}, {"within", 0.3}}));
-    EXPECT_LT(lines[3]["value"][0].get<double>(), 4.0);
-    EXPECT_GT(lines[3]["value"][0].get<double>(), -3.0);
+    // A node as the goal: the dummy at (3, 6), reached as near as its body lets the hero.
+    const nlohmann::json& byDummy = lines[3]["value"];
+    EXPECT_LE(std::hypot(byDummy[0].get<double>() - 3.0, byDummy[2].get<double>() - 6.0), 1.5);
+    // 0.2 s at a run covers a metre or two of the seven: the line says where it stopped.
+    EXPECT_EQ(lines[4]["step"], 7);
+    EXPECT_EQ(lines[4]["ok"], false);
+    EXPECT_EQ(lines[4]["expected"], (nlohmann::json{{"to", {-4, 4}}, {"within", 0.3}}));
+    EXPECT_LT(lines[4]["value"][0].get<double>(), 3.0);
+    EXPECT_GT(lines[4]["value"][0].get<double>(), -3.0);
 }
 
 // A call on "all" reaches every component of the type and of the types built on it, on active
