@@ -17,10 +17,23 @@ class Ai_Gate final : public Component {
 public:
     static void Describe(TypeBuilder<Ai_Gate>& t);
 
+    /// Keeps the pose as placed (the open pose) and switches the blocker off, so the walkable
+    /// mesh built at level load has no gate cut out of it.
+    void OnCreated() override;
+
+    /// Blocker on, swings to the closed pose (local rotation zero).
+    void Close();
+    /// Blocker off, swings back to the pose as placed.
+    void Open();
+
+    /// Seconds of a swing.
+    static constexpr float kSwingSeconds = 0.25f;
+
     /// Blocks the way through the gate; on only while the gate is closed.
     Handle<Node> walkBlocker;
     /// The local rotation as placed, degrees: the open pose.
     Vec3 openEuler{0.0f};
+    bool closed = false;
 };
 
 }  // namespace gf

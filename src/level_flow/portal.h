@@ -14,12 +14,27 @@ namespace gf {
 
 template <class T>
 class TypeBuilder;
+class Collider;
 
 class Portal final : public Singleton<Portal> {
     GF_TYPE(Portal)
 
 public:
     static void Describe(TypeBuilder<Portal>& t);
+
+    void OnTriggerEntered(Collider& other) override;
+
+    /// Rises out of the ground: scale from 0 to `appearScale` over `appearDuration`; the
+    /// height goes to `appearUpperHeight` in the first half (then `active`), and settles at
+    /// `appearGroundedHeight` in the second.
+    void OpenPortal();
+    /// The hero's body is drawn to the middle and shrinks away; then the round ends won. Once,
+    /// and never for a dead hero.
+    void Reach();
+
+    /// Seconds the body takes to reach the middle, and to shrink away.
+    static constexpr float kDrawInSeconds = 0.5f;
+    static constexpr float kShrinkSeconds = 0.2f;
 
     Ease type = Ease::OutBack;
     /// World heights: first risen to, then settled at.
@@ -31,8 +46,11 @@ public:
     Handle<Node> portalMiddlePoint;
     /// Risen: from here on a gate pass no longer turns the guide away from it.
     bool active = false;
+    /// The hero has walked in; the round is ending.
+    bool reached = false;
 
-    /// The portal's local position in levels 1 to 9.
+    /// The portal's local position in levels 1 to 9. Past level 9 the portal keeps the
+    /// position it was authored at.
     static constexpr std::array<Vec3, 9> portalPositions{{
         {89.86906f, 5.15f, 237.8873f},
         {30.3f, 5.15f, 346.7f},
@@ -44,6 +62,10 @@ public:
         {22.6f, 5.15f, 511.38f},
         {44.84f, 5.15f, 404.82f},
     }};
+
+protected:
+    /// Hidden (scale 0, so its volume has no size) at its level's position.
+    void OnInstanceCreated() override;
 };
 
 }  // namespace gf
