@@ -86,9 +86,11 @@ Component* FindByType(Engine& engine, const std::string& typeName, std::string& 
     return c;
 }
 
-// Every component of the type (or of a type described on top of it) on an active node, in the
-// order of their paths, so that what a script sees and does follows no order of the scene file.
-// Namesakes (clones of one template) keep the order of the walk; they answer alike.
+// Every live component of the type (or of a type described on top of it): enabled, on an
+// active node, and set up. One switched on this frame sets itself up at the start of the next;
+// a call before that (a kill) would be undone by its own set-up. In the order of their paths,
+// so that what a script sees and does follows no order of the scene file; namesakes (clones of
+// one template) keep the order of the walk, and they answer alike.
 std::vector<Component*> FindAll(Engine& engine, const std::string& typeName, std::string& error) {
     std::vector<Component*> found;
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
@@ -102,7 +104,9 @@ std::vector<Component*> FindAll(Engine& engine, const std::string& typeName, std
         stack.pop_back();
         if (!n->activeInHierarchy()) continue;
         for (const auto& c : n->components())
-            if (!c->isDestroyed() && c->typeInfo().IsA(typeName)) found.push_back(c.get());
+            if (!c->isDestroyed() && c->isActiveAndEnabled() && c->isSetUp() &&
+                c->typeInfo().IsA(typeName))
+                found.push_back(c.get());
         stack.insert(stack.end(), n->children().rbegin(), n->children().rend());
     }
     std::vector<std::pair<std::string, Component*>> byPath;

@@ -7,6 +7,8 @@
 #include "app/test_driver.h"
 #include "enemies/enemy_brain_base.h"
 #include "framework/game_events.h"
+#include "platform/content/content_loader.h"
+#include "platform/resources/resources.h"
 #include "platform/engine/engine.h"
 #include "scene_fixture.h"
 
@@ -304,6 +306,28 @@ TEST(TestDriverTest, ACallOnAllReachesEveryActiveComponentOfTheTypeAndItsKinds) 
     EnemyBrainBase* brain = tank->GetComponent<EnemyBrainBase>();
     ASSERT_NE(brain, nullptr);
     EXPECT_TRUE(brain->IsAlive());
+
+    // One switched on between frames sets itself up at the start of the next: until then a
+    // kill would be undone by its own set-up, so "all" leaves it out.
+    std::string why;
+    const Template* mini = f.engine().resources().LoadTemplate("enemies/mini", why);
+    ASSERT_NE(mini, nullptr) << why;
+    std::vector<std::string> errors;
+    Node* fresh = f.engine().content().Instantiate(f.scene(), *mini, nullptr, errors);
+    ASSERT_NE(fresh, nullptr);
+    fresh->SetName("Newcomer");
+    TestDriver later;
+    ASSERT_TRUE(later.LoadText(R"([{"do": "query", "all": "TankEnemyBrain"},
+                                   {"do": "call", "all": "MiniEnemyBrain", "op": "IsAlive"},
+                                   {"do": "run", "frames": 1},
+                                   {"do": "call", "all": "MiniEnemyBrain", "op": "IsAlive"}])",
+                               "s", error))
+        << error;
+    const auto after = later.RunCollect(f.engine());
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0]["value"], (nlohmann::json{"Grab", "Tank"}));  // a grabber is a tank kind
+    EXPECT_EQ(after[1]["value"], (nlohmann::json{false, false}));
+    EXPECT_EQ(after[2]["value"], (nlohmann::json{false, false, true}));
 }
 
 }  // namespace
