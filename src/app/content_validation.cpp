@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "app/level_validation.h"
 #include "framework/layers_mask_handler.h"
 #include "platform/animation/anim_controller.h"
 #include "platform/animation/animation_system.h"
@@ -86,6 +87,16 @@ std::vector<std::string> ValidateContent(Engine& engine) {
     }
     for (const std::string& e : engine.resources().assetErrors())
         if (std::find(errors.begin(), errors.end(), e) == errors.end()) errors.push_back(e);
+    // The levels' routes last: each is loaded, and whatever failed to read above is skipped.
+    for (size_t i = 1; i < engine.buildList().size(); ++i) {
+        const std::string& level = engine.buildList()[i];
+        if (!fs::exists(contentDir + "/scenes/" + level + ".json")) continue;
+        const std::string file = "scenes/" + level + ".json: ";
+        const bool unread = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.compare(0, file.size(), file) == 0;
+        });
+        if (!unread) ValidateLevel(engine, level, static_cast<int>(i), errors);
+    }
     return errors;
 }
 

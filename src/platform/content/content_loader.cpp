@@ -400,10 +400,15 @@ bool ContentLoader::LoadScene(Scene& scene, std::string_view sceneName,
 }
 
 void ContentLoader::CheckScene(Scene& scratch, std::string_view sceneName,
-                               std::vector<std::string>& errors) {
+                               std::vector<std::string>& errors,
+                               const std::function<void(const std::vector<Node*>&)>& inspect) {
     Build build(scratch);
     BuildSceneFile(scratch, sceneName, build);
-    Finish(scratch, build, false, errors);
+    if (!inspect) return Finish(scratch, build, false, errors);
+    ResolveReferences(build);
+    if (build.errors.empty()) inspect(build.topNodes);
+    for (Node* n : std::vector<Node*>(build.topNodes)) scratch.DiscardDormant(n);
+    errors.insert(errors.end(), build.errors.begin(), build.errors.end());
 }
 
 Node* ContentLoader::Instantiate(Scene& scene, const Template& t, Node* parent,

@@ -13,6 +13,7 @@
 // line "file: /json/path: message".
 #pragma once
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -45,8 +46,11 @@ public:
     Node* Instantiate(Scene& scene, const Template& t, Node* parent,
                       std::vector<std::string>& errors);
 
-    /// Builds without bringing to life, then throws the result away: the errors alone.
-    void CheckScene(Scene& scratch, std::string_view sceneName, std::vector<std::string>& errors);
+    /// Builds without bringing to life, then throws the result away: the errors alone. A
+    /// scene read without an error is first shown to `inspect`, as authored, its top-level
+    /// nodes dormant: no component has been created yet.
+    void CheckScene(Scene& scratch, std::string_view sceneName, std::vector<std::string>& errors,
+                    const std::function<void(const std::vector<Node*>& roots)>& inspect = {});
     void CheckTemplate(Scene& scratch, std::string_view templatePath,
                        std::vector<std::string>& errors);
 

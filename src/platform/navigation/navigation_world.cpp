@@ -1,5 +1,6 @@
 #include "platform/navigation/navigation_world.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cmath>
@@ -202,6 +203,32 @@ bool NavigationWorld::SamplePosition(Vec3 source, NavMeshHit& hit, float maxDist
     hit.distance = d;
     hit.hit = true;
     return true;
+}
+
+bool NavigationWorld::IsReachable(Vec3 from, Vec3 to, float maxDistance) const {
+    NavMeshHit a, b;
+    if (!SamplePosition(from, a, maxDistance) || !SamplePosition(to, b, maxDistance)) return false;
+    dtPolyRef start = 0, end = 0;
+    Vec3 snappedStart, snappedEnd;
+    if (!impl_->Nearest(a.position, Vec3(0.01f), start, snappedStart) ||
+        !impl_->Nearest(b.position, Vec3(0.01f), end, snappedEnd))
+        return false;
+    if (start == end) return true;
+    // A query of its own, with a node for every polygon, so that a long route never runs the
+    // search out of nodes and reads as cut off.
+    const dtNavMesh* mesh = impl_->mesh.get();
+    int polygons = 0;
+    for (int t = 0; t < mesh->getMaxTiles(); ++t)
+        if (const dtMeshTile* tile = mesh->getTile(t); tile && tile->header)
+            polygons += tile->header->polyCount;
+    const int nodes = std::min(std::max(polygons + 1, 64), 65535);
+    std::unique_ptr<dtNavMeshQuery, FreeQuery> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(mesh, nodes))) return false;
+    std::vector<dtPolyRef> path(static_cast<size_t>(nodes));
+    int count = 0;
+    const dtStatus status = query->findPath(start, end, Ptr(snappedStart), Ptr(snappedEnd),
+                                            &impl_->filter, path.data(), &count, nodes);
+    return dtStatusSucceed(status) && count > 0 && path[static_cast<size_t>(count) - 1] == end;
 }
 
 GF_REGISTER_SYSTEM(NavigationWorld, system_order::kNavigation,

@@ -53,6 +53,11 @@ public:
     /// there is none, the mesh is empty, or the input is not finite or maxDistance <= 0.
     bool SamplePosition(Vec3 source, NavMeshHit& hit, float maxDistance) const;
 
+    /// Whether a walkable path joins the walkable points nearest `from` and `to` (each within
+    /// `maxDistance`, as SamplePosition finds them); false when either has none that near.
+    /// Searches the whole mesh, however large: for checks, not for every frame.
+    bool IsReachable(Vec3 from, Vec3 to, float maxDistance) const;
+
     const NavSettings& settings() const;
     /// The walkable mesh's polygon edges as pairs of world points (for debug drawing).
     void CollectEdges(std::vector<Vec3>& segments) const;

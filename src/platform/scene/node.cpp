@@ -49,6 +49,16 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
     RefreshActiveInHierarchy();
 }
 
+void Node::SetAsLastSibling() {
+    Node* parent = parent_;
+    scene_->Unlink(this);
+    parent_ = parent;
+    if (parent)
+        parent->children_.push_back(this);
+    else
+        scene_->roots_.push_back(this);
+}
+
 Node* Node::FindRelative(std::string_view path) const {
     const Node* node = this;
     while (!path.empty() && node) {

@@ -43,6 +43,8 @@ public:
     /// Moves this node under `parent` (nullptr: a root), last among its children. With
     /// `keepWorldPose` the world pose stays as it was.
     void SetParent(Node* parent, bool keepWorldPose = true);
+    /// Moves this node to the end of its siblings (drawn last, so on top, among widgets).
+    void SetAsLastSibling();
     /// The descendant at a relative path of names ("Arm/Hand"); "" is this node.
     Node* FindRelative(std::string_view path) const;
     /// The names from the scene root down to this node, joined by '/'.

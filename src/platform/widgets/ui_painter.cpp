@@ -98,6 +98,16 @@ void UiPainter::FillCircle(Vec2 centre, float radius, Color c) {
     List(drawList_)->AddCircleFilled(V(centre), radius, Pack(c), 48);
 }
 
+void UiPainter::FillConvex(const Vec2* points, int count, Color c) {
+    static_assert(sizeof(Vec2) == sizeof(ImVec2));
+    List(drawList_)->AddConvexPolyFilled(reinterpret_cast<const ImVec2*>(points), count, Pack(c));
+}
+
+void UiPainter::StrokePolygon(const Vec2* points, int count, Color c, float thickness) {
+    List(drawList_)->AddPolyline(reinterpret_cast<const ImVec2*>(points), count, Pack(c),
+                                 ImDrawFlags_Closed, thickness);
+}
+
 void UiPainter::StrokeCircle(Vec2 centre, float radius, Color c, float thickness) {
     List(drawList_)->AddCircle(V(centre), radius, Pack(c), 48, thickness);
 }

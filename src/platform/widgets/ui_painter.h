@@ -54,6 +54,9 @@ public:
     void StrokeRect(const Rect& r, Color c, float radius, float thickness);
     void FillCircle(Vec2 centre, float radius, Color c);
     void StrokeCircle(Vec2 centre, float radius, Color c, float thickness);
+    /// A convex polygon through `count` points, and its closed outline.
+    void FillConvex(const Vec2* points, int count, Color c);
+    void StrokePolygon(const Vec2* points, int count, Color c, float thickness);
     /// A pie from twelve o'clock, clockwise, `amount` of the full turn (0..1), inside `r`.
     void FillRadial(const Rect& r, float amount, Color c);
     /// A sprite stretched over `r`, showing the part of the image up to `uvMax`.

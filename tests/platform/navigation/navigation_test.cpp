@@ -267,3 +267,59 @@ TEST_F(NavWorld, ACarvingObstacleCutsTheMeshOnceStillAndHealsWhenGone) {
 
 }  // namespace
 }  // namespace gf::test
+
+namespace gf::test {
+namespace {
+
+TEST_F(NavWorld, ReachabilityFollowsTheWalkableMeshAroundAndAcrossWalls) {
+    struct Case {
+        const char* what;
+        Vec3 wallSize;  // across x at z = 0
+        Vec3 from, to;
+        float maxDistance;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {"round the end of a short wall", {10, 2, 1}, {0, 0, -5}, {0, 0, 5}, 1.0f, true},
+        {"a wall from edge to edge splits the ground",
+         {40, 2, 1},
+         {0, 0, -5},
+         {0, 0, 5},
+         1.0f,
+         false},
+        {"on one side of a splitting wall", {40, 2, 1}, {-8, 0, -5}, {8, 0, -12}, 1.0f, true},
+        {"a start off the ground's edge", {10, 2, 1}, {0, 0, -23}, {0, 0, 5}, 1.0f, false},
+        {"the same start, searched wide enough", {10, 2, 1}, {0, 0, -23}, {0, 0, 5}, 4.0f, true},
+        {"a point above the ground's height", {10, 2, 1}, {0, 5, -5}, {0, 0, 5}, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        Node* ground = f.scene().FindPath("Ground");
+        if (!ground) Box("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40), "Ground");
+        Node* wall = f.scene().FindPath("Wall");
+        if (!wall) wall = Box("Wall", Vec3(0, 1, 0), c.wallSize, "Env/Blocker")->node();
+        wall->GetComponent<BoxCollider>()->size = c.wallSize;
+        nav().Rebuild();
+        EXPECT_EQ(nav().IsReachable(c.from, c.to, c.maxDistance), c.reachable) << c.what;
+        EXPECT_EQ(nav().IsReachable(c.to, c.from, c.maxDistance), c.reachable) << c.what;
+    }
+}
+
+TEST_F(NavWorld, AWindingRouteThroughManyPolygonsIsFoundWhole) {
+    // Twenty walls across a long ground, each open at alternate ends: the only way is a
+    // zigzag through the whole mesh; one wall more across the middle cuts it.
+    Box("Ground", Vec3(0, -0.5f, 100), Vec3(30, 1, 210), "Ground");
+    for (int i = 0; i < 20; ++i) {
+        const float side = i % 2 == 0 ? 3.0f : -3.0f;
+        Box("Wall", Vec3(side, 1, 5.0f + 10.0f * static_cast<float>(i)), Vec3(24, 2, 1),
+            "Env/Blocker");
+    }
+    nav().Rebuild();
+    ASSERT_TRUE(nav().hasMesh());
+    EXPECT_TRUE(nav().IsReachable(Vec3(0, 0, 0), Vec3(0, 0, 200), 1.0f));
+    Box("Seal", Vec3(0, 1, 100), Vec3(30, 2, 1), "Env/Blocker");
+    nav().Rebuild();
+    EXPECT_FALSE(nav().IsReachable(Vec3(0, 0, 0), Vec3(0, 0, 200), 1.0f));
+}
+
+}  // namespace
+}  // namespace gf::test
