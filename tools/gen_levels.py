@@ -20,7 +20,7 @@ import math
 import os
 import sys
 
-from content_json import Writer, dumps, mark
+from content_json import Writer, declared_defaults, mark
 
 TOOL = "tools/gen_levels.py"
 OUT = Writer(TOOL)
@@ -80,10 +80,11 @@ def gate_template():
     """A gate mouth: local +z is the walking direction through it, the origin on the corridor's
     axis where its walls begin. The leaf hangs on the left post and, placed open, lies along the
     corridor's left wall behind the mouth (rotation +90: an entrance, whose corridor lies at -z);
-    an exit's instance turns it to -90, along the corridor beyond. The walk blocker rides on the
-    leaf and spans the corridor and half of each wall when the leaf is shut. The trigger lies a
-    little past the mouth in the walking direction: inside the area for an entrance, so that the
-    closing leaf never lands on the hero."""
+    an exit's instance turns it to -90, along the corridor beyond. The walk blocker stands in
+    the mouth, off the swinging leaf, and spans the corridor and half of each wall; switched on,
+    it cuts the gate out of the walkable mesh. The trigger lies a little past the mouth in the
+    walking direction: inside the area for an entrance, so that the closing leaf never lands on
+    the hero."""
     width = 2 * HALF
     post = lambda name, x: {
         "name": name, "layer": "Env/Blocker", "position": [x, 1.2, 0], "scale": [0.9, 1.2, 0.9],
@@ -94,20 +95,22 @@ def gate_template():
             post("Post L", -SIDE), post("Post R", SIDE),
             {
                 "name": "Leaf", "position": [-HALF, 0, 0], "rotation": [0, 90, 0],
-                "components": [{"type": "Ai_Gate", "walkBlocker": "Leaf/Blocker"}],
+                "components": [{"type": "Ai_Gate", "walkBlocker": "Blocker"}],
                 "children": [
                     {"name": "Panel", "position": [HALF, 1.0, 0], "scale": [width, 2.0, 0.3],
                      "components": [renderer("Box", "materials/levels/GateLeaf")]},
                     {"name": "Bar", "position": [HALF, 1.55, -0.2], "scale": [width, 0.25, 0.15],
                      "components": [renderer("Box", "materials/levels/GatePost")]},
-                    {"name": "Blocker", "active": False, "layer": "Env/Blocker",
-                     "position": [HALF, 1.0, 0], "scale": [width + WALL, 2.0, 1.0],
-                     "components": [{"type": "BoxCollider"}]},
                 ],
             },
-            {"name": "Trigger", "position": [0, 1.0, 2.5],
-             # The hero's capsule has no body, and two colliders without one never meet.
-             "components": [{"type": "Rigidbody", "isKinematic": True},
+            {"name": "Blocker", "active": False, "layer": "Env/Blocker",
+             "position": [0, 1.0, 0], "scale": [width + WALL, 2.0, 1.0],
+             "components": [{"type": "BoxCollider"},
+                            {"type": "NavMeshObstacle", "carving": True,
+                             "carveOnlyStationary": False}]},
+            # The hero's model has no body, and two colliders without one never meet.
+            {"name": "Trigger", "layer": "Ignore Raycast", "position": [0, 1.0, 2.5],
+             "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                             {"type": "BoxCollider", "isTrigger": True, "size": [width + 4, 2, 2]},
                             {"type": "Ai_GateTrigger"}]},
         ],
@@ -122,10 +125,10 @@ def portal_template():
     return {
         "name": "Portal Base", "position": [0, -PORTAL_SINK, 0],
         "children": [{
-            "name": "Portal", "position": [0, PORTAL_SINK, 0],
+            "name": "Portal", "layer": "Ignore Raycast", "position": [0, PORTAL_SINK, 0],
             "components": [
                 {"type": "Portal", "portalMiddlePoint": "Portal/Middle"},
-                {"type": "Rigidbody", "isKinematic": True},
+                {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                 {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.6, 0],
                  "size": [3.0, 3.2, 1.6]},
             ],
@@ -221,12 +224,18 @@ class Level:
         self.plan = plan
         self.mat = "materials/levels/level%d/" % level
         self.ground, self.walls, self.rocks, self.props, self.decor = [], [], [], [], []
-        # Kept for the map: (kind, data)
+        # Kept for the map.
         self.map_corridors, self.map_rings, self.map_gates = [], [], []
         start = plan["start"]
         self.stops = [{"start": start, "radius": START_RADIUS}] + plan["route"]
         self.points = [stop_point(s) if "start" not in s else s["start"] for s in self.stops]
         self.radii = [stop_radius(s) if "start" not in s else START_RADIUS for s in self.stops]
+        # The directions (angles about y, as yaw measures them) in which corridors leave each
+        # stop.
+        self.openings = [[] for _ in self.stops]
+        for i, ((ax, az), (bx, bz)) in enumerate(zip(self.points, self.points[1:])):
+            self.openings[i].append(math.atan2(bx - ax, bz - az))
+            self.openings[i + 1].append(math.atan2(ax - bx, az - bz))
 
     def err(self, what):
         sys.exit("%s: %s" % (self.plan["_where"], what))
@@ -246,16 +255,10 @@ class Level:
         return math.asin(SIDE / (self.radii[i] + WALL / 2))
 
     def build(self):
-        n = len(self.stops)
-        openings = [[] for _ in range(n)]
-        for i in range(n - 1):
-            (ax, az), (bx, bz) = self.points[i], self.points[i + 1]
-            dx, dz = unit(bx - ax, bz - az)
-            openings[i].append(math.atan2(dx, dz))
-            openings[i + 1].append(math.atan2(-dx, -dz))
+        for i in range(len(self.stops) - 1):
             self.corridor(i, i + 1)
-        for i in range(n):
-            self.clearing(i, openings[i])
+        for i in range(len(self.stops)):
+            self.clearing(i, self.openings[i])
 
     def corridor(self, i, j):
         (ax, az), (bx, bz) = self.points[i], self.points[j]
@@ -410,11 +413,7 @@ class Level:
 
     def level_node(self):
         areas, guards = [], []
-        openings = {}
-        for i in range(len(self.stops) - 1):
-            (ax, az), (bx, bz) = self.points[i], self.points[i + 1]
-            openings.setdefault(i, []).append(math.atan2(bx - ax, bz - az))
-            openings.setdefault(i + 1, []).append(math.atan2(ax - bx, az - bz))
+        openings = self.openings
         self.props_in(0, openings[0], self.plan.get("startProps", 1))
         k = 0
         for i, stop in enumerate(self.stops):
@@ -551,8 +550,6 @@ class Level:
             {"name": "UI", "children": [{"name": "Joystick", "components": [
                 {"type": "Joystick", "anchorMin": [0, 0.4], "anchorMax": [1, 1]}]}]},
             {"template": "ui/hud"},
-            # The levels have no start screen yet: the round starts in the first frame.
-            {"name": "Starter", "components": [{"type": "DevRoundStarter"}]},
         ]
         return {"nodes": nodes}
 
@@ -720,7 +717,6 @@ def health_bar(x, z):
 
 def enemy_xp():
     """Each kind's experience, as its data asset holds it (or the declared default)."""
-    from content_json import declared_defaults
     default = declared_defaults()["types"]["EnemyData"]["xp"]
     out = {}
     for kind, name in ENEMY_DATA.items():

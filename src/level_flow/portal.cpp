@@ -19,6 +19,7 @@ void Portal::Describe(TypeBuilder<Portal>& t) {
         .Field("appearScale", &Portal::appearScale, {0.0f, 100.0f})
         .Field("portalMiddlePoint", &Portal::portalMiddlePoint)
         .State("active", &Portal::active)
+        .State("opened", &Portal::opened)
         .State("reached", &Portal::reached)
         .Op("OpenPortal", &Portal::OpenPortal);
 }
@@ -35,6 +36,7 @@ void Portal::OnInstanceCreated() {
 void Portal::OpenPortal() {
     TweenSystem& tweens = TweenSystem::Of(engine());
     tweens.Kill(node());
+    opened = true;
     node()->SetLocalScale(Vec3(0.0f));
     const float half = appearDuration * 0.5f;
     tweens.Scale(*node(), Vec3(appearScale), appearDuration).SetEase(type);
@@ -54,7 +56,7 @@ void Portal::OnTriggerEntered(Collider& other) {
 void Portal::Reach() {
     PlayerBrain* hero = PlayerBrain::Existing();
     // A dead hero drawn in would stay shrunk after a revive.
-    if (reached || !hero || hero->isDead) return;
+    if (!opened || reached || !hero || hero->isDead) return;
     reached = true;
     Node* body = hero->GetPlayerTransform();
     const Node* middle = portalMiddlePoint.get();

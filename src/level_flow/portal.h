@@ -29,7 +29,7 @@ public:
     /// `appearGroundedHeight` in the second.
     void OpenPortal();
     /// The hero's body is drawn to the middle and shrinks away; then the round ends won. Once,
-    /// and never for a dead hero.
+    /// never for a dead hero, and not before the portal has begun to rise.
     void Reach();
 
     /// Seconds the body takes to reach the middle, and to shrink away.
@@ -46,6 +46,9 @@ public:
     Handle<Node> portalMiddlePoint;
     /// Risen: from here on a gate pass no longer turns the guide away from it.
     bool active = false;
+    /// The rise has begun. Until then the portal has no size and a hero walking over its
+    /// spot does not reach it (the physics keeps a zero-sized volume a speck, not nothing).
+    bool opened = false;
     /// The hero has walked in; the round is ending.
     bool reached = false;
 

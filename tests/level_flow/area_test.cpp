@@ -137,7 +137,12 @@ TEST(AreaFight, EntryClosesAndTrapsAClearedAreaOpensAndReleases) {
     EXPECT_TRUE(gate->closed);
     EXPECT_TRUE(gate->walkBlocker->activeSelf());
     level.Simulate(1.0f);
-    for (const auto& e : area->initializedBrains[0]) EXPECT_TRUE(e->trappedWithPlayer);
+    for (const auto& e : area->initializedBrains[0]) {
+        EXPECT_TRUE(e->trappedWithPlayer);
+        // Its own set-up ran first, so the charge's tripled radius stands.
+        ASSERT_NE(e->enemyData, nullptr);
+        EXPECT_FLOAT_EQ(e->detectionRadius(), 3.0f * e->enemyData->playerDetectionRadius);
+    }
     SwitchOff(area->initializedBrains[0]);
     level.Simulate(0.5f);
     EXPECT_TRUE(area->cleared);

@@ -223,6 +223,12 @@ TEST(Portal, TheHeroWalkingInIsDrawnInAndShrunkAndTheRoundEndsWonOnce) {
         Node* stranger = Visitor(level, "Player", Vec3(0.0f, 50.0f, 0.0f));
         level.events->StartRound();
         level.Start();
+        // Over the hidden portal's spot before it rises: nothing.
+        body->SetPosition(portal->node()->position());
+        level.Simulate(0.2f);
+        EXPECT_FALSE(portal->reached);
+        body->SetPosition(Vec3(0.0f));
+        level.Simulate(0.1f);
         portal->OpenPortal();
         level.Simulate(1.2f);
         const Vec3 at = portal->node()->position();

@@ -104,18 +104,14 @@ def floors(scene):
 
 
 def closed_blocker(area, gate_name):
-    """The walk blocker of one of an area's gates, its leaf swung shut (local rotation 0)."""
-    template = gen_levels.gate_template()
-    leaf = child(template, "Leaf")
-    blocker = child(leaf, "Blocker")
+    """The walk blocker of one of an area's gates, as it stands while the gate is shut."""
+    blocker = child(gen_levels.gate_template(), "Blocker")
     gate = child(area, gate_name)
     ax, _, az = area["position"]
     gx, _, gz = gate["position"]
     yaw = gate["rotation"][1]
     c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
-    # The blocker's centre in the gate's frame: the leaf's hinge plus its offset on the leaf.
-    lx = leaf["position"][0] + blocker["position"][0]
-    lz = leaf["position"][2] + blocker["position"][2]
+    lx, lz = blocker["position"][0], blocker["position"][2]
     wx = ax + gx + lx * c + lz * s
     wz = az + gz - lx * s + lz * c
     return Box(wx, wz, yaw, blocker["scale"][0], blocker["scale"][2])
