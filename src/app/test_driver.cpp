@@ -42,6 +42,7 @@ const std::vector<StepKind>& Kinds() {
         {"click", {"widget"}},
         {"screenshot", {"file"}},
         {"walk", {"to", "within", "seconds", "node"}},
+        {"repeat", {"times", "steps", "until"}},
     };
     return kinds;
 }
@@ -121,6 +122,28 @@ std::vector<Component*> FindAll(Engine& engine, const std::string& typeName, std
 std::vector<Json> WayPoints(const Json& to) {
     if (to.is_string() || (to.size() == 2 && to[0].is_number())) return {to};
     return std::vector<Json>(to.begin(), to.end());
+}
+
+// What a query's expectations ("expect", "atLeast", "atMost") say of its value: null when they
+// hold, else the expectations missed.
+Json Missed(const Json& step, const Json& value) {
+    // A fight's outcome is a range, not a figure: "atLeast" and "atMost" bound a number.
+    Json bounds = Json::object();
+    for (const char* bound : {"atLeast", "atMost"})
+        if (step.contains(bound) &&
+            !WithinBound(value, step[bound], std::string_view(bound) == "atLeast"))
+            bounds[bound] = step[bound];
+    const bool missed = step.contains("expect") && !Matches(value, step["expect"]);
+    if (bounds.empty()) return missed ? step["expect"] : Json();
+    if (missed) bounds["expect"] = step["expect"];
+    return bounds;
+}
+
+// A repeat's "until": a query of its own, without the "do".
+Json UntilQuery(const Json& step) {
+    Json query = step["until"];
+    if (query.is_object()) query["do"] = "query";
+    return query;
 }
 
 Component* FindTarget(Engine& engine, const Json& step, std::string& error) {
@@ -260,6 +283,25 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
         }
         return true;
     }
+    if (kind == "repeat") {
+        if (!step.contains("times") || !step["times"].is_number_integer() ||
+            step["times"].get<long long>() < 1 || step["times"].get<long long>() > kMaxRunFrames)
+            return error = "\"times\" must be a whole number from 1 to " +
+                           std::to_string(kMaxRunFrames),
+                   false;
+        if (!step.contains("steps") || !step["steps"].is_array() || step["steps"].empty())
+            return error = "\"repeat\" needs \"steps\": an array of steps", false;
+        for (size_t j = 0; j < step["steps"].size(); ++j)
+            if (!Check(step["steps"][j], j, error))
+                return error = "steps/" + std::to_string(j) + ": " + error, false;
+        if (!step.contains("until")) return true;
+        const Json until = UntilQuery(step);
+        if (!until.is_object() || !Check(until, 0, error))
+            return error = "until: " + (error.empty() ? "a query without \"do\"" : error), false;
+        if (!until.contains("expect") && !until.contains("atLeast") && !until.contains("atMost"))
+            return error = "until: a query with \"expect\", \"atLeast\" or \"atMost\"", false;
+        return true;
+    }
     if (kind == "walk") {
         auto point = [](const Json& p) {
             return p.is_string() ||
@@ -394,6 +436,7 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
         return;
     }
     if (kind == "walk") return Walk(engine, step, index, lines);
+    if (kind == "repeat") return Repeat(engine, step, index, lines);
     std::string error;
     if (kind == "screenshot") {
         const std::string file = step["file"].get<std::string>();
@@ -414,19 +457,7 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     Json value = Query(engine, step, error);
     if (!error.empty()) return fail(error);
     Json line = {{"step", index}, {"value", value}};
-    // A fight's outcome is a range, not a figure: "atLeast" and "atMost" bound a number.
-    Json bounds = Json::object();
-    for (const char* bound : {"atLeast", "atMost"})
-        if (step.contains(bound) &&
-            !WithinBound(value, step[bound], std::string_view(bound) == "atLeast"))
-            bounds[bound] = step[bound];
-    Json expected;
-    const bool missed = step.contains("expect") && !Matches(value, step["expect"]);
-    if (missed && bounds.empty()) expected = step["expect"];
-    if (!bounds.empty()) {
-        if (missed) bounds["expect"] = step["expect"];
-        expected = bounds;
-    }
+    const Json expected = Missed(step, value);
     if (!expected.is_null()) {
         line["expected"] = expected;
         line["ok"] = false;
@@ -435,6 +466,35 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
                    value.dump());
     }
     lines.push_back(std::move(line));
+}
+
+void TestDriver::Repeat(Engine& engine, const Json& step, size_t index, std::vector<Json>& lines) {
+    const long long times = step["times"].get<long long>();
+    const bool bounded = step.contains("until");
+    const Json until = bounded ? UntilQuery(step) : Json();
+    Json value;
+    for (long long t = 0; t < times; ++t) {
+        // The inner steps' lines carry the repeat's own index.
+        for (const Json& inner : step["steps"]) {
+            RunStep(engine, inner, index, lines);
+            if (cutShort_ || engine.quitRequested()) return;
+        }
+        if (!bounded) continue;
+        std::string error;
+        value = Query(engine, until, error);
+        if (!error.empty()) {
+            log::Error("script {}: step {}: until: {}", name_, index, error);
+            lines.push_back({{"step", index}, {"error", "until: " + error}});
+            return;
+        }
+        if (Missed(until, value).is_null()) return;
+    }
+    if (!bounded) return;
+    const Json expected = Missed(until, value);
+    lines.push_back({{"step", index}, {"value", value}, {"expected", expected}, {"ok", false}});
+    ++failures_;
+    log::Error("script {}: step {}: after {} times, until still expects {}, got {}", name_, index,
+               times, expected.dump(), value.dump());
 }
 
 bool TestDriver::Capped(const Engine& engine) const {

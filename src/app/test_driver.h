@@ -64,6 +64,9 @@ private:
     /// Steers the walker along the step's points with a thumb on the joystick, frame by frame.
     void Walk(Engine& engine, const nlohmann::json& step, size_t index,
               std::vector<nlohmann::json>& lines);
+    /// Runs the step's inner steps up to `times` times, until its query holds.
+    void Repeat(Engine& engine, const nlohmann::json& step, size_t index,
+                std::vector<nlohmann::json>& lines);
     Node* Walker(Engine& engine, const nlohmann::json& step, std::string& error);
     /// The pointer, joystick, key and click steps; an error message, or empty.
     std::string Input(Engine& engine, const nlohmann::json& step);

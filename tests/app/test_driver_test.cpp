@@ -72,6 +72,18 @@ TEST(TestDriverTest, AMalformedScriptIsRefusedNamingTheStep) {
          "script s: step 0: a call names one of singleton, node, all"},
         {"[{\"do\": \"query\", \"count\": \"EnemyBrainBase\", \"all\": \"EnemyBrainBase\"}]",
          "script s: step 0: a query names exactly one of"},
+        {"[{\"do\": \"repeat\", \"times\": 0, \"steps\": [{\"do\": \"run\", \"frames\": 1}]}]",
+         "script s: step 0: \"times\" must be a whole number from 1 to 1000000"},
+        {"[{\"do\": \"repeat\", \"times\": 2, \"steps\": []}]",
+         "script s: step 0: \"repeat\" needs \"steps\": an array of steps"},
+        {"[{\"do\": \"repeat\", \"times\": 2, \"steps\": [{\"do\": \"run\", \"frames\": -1}]}]",
+         "script s: step 0: steps/0: \"frames\" must be a whole number"},
+        {"[{\"do\": \"repeat\", \"times\": 2, \"steps\": [{\"do\": \"run\", \"frames\": 1}], "
+         "\"until\": {\"pref\": \"level\"}}]",
+         "script s: step 0: until: a query with \"expect\", \"atLeast\" or \"atMost\""},
+        {"[{\"do\": \"repeat\", \"times\": 2, \"steps\": [{\"do\": \"run\", \"frames\": 1}], "
+         "\"until\": {\"colour\": 1, \"expect\": 1}}]",
+         "script s: step 0: until: \"query\" takes no \"colour\""},
     };
     for (const Case& c : cases) {
         TestDriver driver;
@@ -269,6 +281,35 @@ TEST(TestDriverTest, AWalkSteersTheHeroWithAThumbOnTheJoystickAlongItsPoints) {
     EXPECT_EQ(lines[4]["expected"], (nlohmann::json{{"to", {-4, 4}}, {"within", 0.3}}));
     EXPECT_LT(lines[4]["value"][0].get<double>(), 3.0);
     EXPECT_GT(lines[4]["value"][0].get<double>(), -3.0);
+}
+
+// A repeat runs its steps again and again until its query holds, and fails once its times are
+// spent without it: a fight is fought until its area opens, however its waves are timed.
+TEST(TestDriverTest, ARepeatRunsItsStepsUntilItsQueryHoldsOrFailsWhenItsTimesAreSpent) {
+    test::SceneFixture f;
+    TestDriver driver;
+    std::string error;
+    ASSERT_TRUE(driver.LoadText(R"([
+        {"do": "repeat", "times": 10, "steps": [{"do": "run", "frames": 3}],
+         "until": {"time": "frame", "atLeast": 7}},
+        {"do": "query", "time": "frame"},
+        {"do": "repeat", "times": 2, "steps": [{"do": "run", "frames": 1},
+                                               {"do": "query", "time": "frame"}],
+         "until": {"time": "frame", "expect": 100}},
+        {"do": "repeat", "times": 2, "steps": [{"do": "run", "frames": 1}]},
+        {"do": "query", "time": "frame"}])",
+                                "s", error))
+        << error;
+    const uint64_t start = f.time().frameCount;
+    ASSERT_EQ(start, 0u);
+    const auto lines = driver.RunCollect(f.engine());
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], (nlohmann::json{{"step", 1}, {"value", 9}}));  // three times three
+    EXPECT_EQ(lines[1], (nlohmann::json{{"step", 2}, {"value", 10}}));
+    EXPECT_EQ(lines[2], (nlohmann::json{{"step", 2}, {"value", 11}}));
+    EXPECT_EQ(lines[3], (nlohmann::json{
+                            {"step", 2}, {"value", 11}, {"expected", 100}, {"ok", false}}));
+    EXPECT_EQ(lines[4], (nlohmann::json{{"step", 4}, {"value", 13}}));
 }
 
 // A call on "all" reaches every component of the type and of the types built on it, on active
