@@ -12,6 +12,7 @@
 #include "alloc_counter.h"
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_data.h"
+#include "framework/game_events.h"
 #include "level_flow/ai_circle_area.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -79,7 +80,10 @@ void BM_LevelFight(benchmark::State& state) {
     const Largest largest = FindLargestArea(*engine);
     if (largest.wave < 0) return state.SkipWithError("no level has a fight area with a wave");
     engine->LoadSceneNow(LevelScene(largest.level));
-    engine->Frame(0.0f);  // the level start; the round starts
+    engine->Frame(0.0f);  // the level start
+    GameEvents* round = GameEvents::Existing();
+    if (!round) return state.SkipWithError("the level has no round to start");
+    round->StartRound();
     Ai_CircleArea* area = nullptr;
     if (Node* n = engine->scene().FindPath(largest.area)) area = n->GetComponent<Ai_CircleArea>();
     PlayerController* hero = engine->scene().FindComponent<PlayerController>();
