@@ -57,6 +57,9 @@ void IndicatorPointer::OnInstanceCreated() {
 }
 
 void IndicatorPointer::OnFirstEnabled() {
+    // Created before the camera (the scene's nodes come to life in file order, which nothing
+    // may rely on): every camera is up by now.
+    if (!mainCamera) mainCamera = Camera::main();
     if (const Ai_Manager* manager = Ai_Manager::Existing())
         target = manager->GetNextGateTransform();
     if (HeroView* hero = HeroView::Existing())

@@ -176,5 +176,21 @@ TEST(IndicatorWithoutGates, ALevelWithNoGateShowsNoArrow) {
     EXPECT_FALSE(arrow->activeSelf());
 }
 
+TEST(IndicatorBeforeTheCamera, AnIndicatorCreatedFirstFindsTheCameraWhenItStarts) {
+    SceneFixture f;
+    f.engine().SetScreenSize(Vec2(540, 960));
+    Node* node = f.Spawn("Indicator");
+    Node* arrow = f.Spawn("Arrow", node);
+    auto* indicator = node->AddComponent<IndicatorPointer>();
+    indicator->pointerRectTransform = arrow;
+    f.Spawn("Main Camera")->AddComponent<Camera>();
+    Node* gate = f.Spawn("Gate");
+    gate->SetPosition(Vec3(100, 0, 10));
+    f.Spawn("Level")->AddComponent<Ai_Manager>()->gates.push_back(gate);
+    f.Frames(1);
+    EXPECT_TRUE(arrow->activeSelf());
+    EXPECT_NEAR(glm::distance(node->position(), Vec3(513, 480, 0)), 0.0f, 0.01f);
+}
+
 }  // namespace
 }  // namespace gf::test
