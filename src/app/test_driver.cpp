@@ -177,7 +177,8 @@ bool TestDriver::Load(const std::string& file, std::string& error) {
 
 bool TestDriver::LoadText(const std::string& text, const std::string& name, std::string& error) {
     name_ = name;
-    if (!ParseJson(text, "script " + name, steps_, error, /*comments=*/false)) return false;
+    // Comments as in content: a generated script says so in its first line.
+    if (!ParseJson(text, "script " + name, steps_, error, /*comments=*/true)) return false;
     if (!steps_.is_array()) {
         error = "script " + name + ": a script is an array of steps";
         return false;

@@ -289,7 +289,9 @@ TEST(TestDriverTest, ARepeatRunsItsStepsUntilItsQueryHoldsOrFailsWhenItsTimesAre
     test::SceneFixture f;
     TestDriver driver;
     std::string error;
-    ASSERT_TRUE(driver.LoadText(R"([
+    // A comment, as a generated script's first line carries one.
+    ASSERT_TRUE(driver.LoadText(R"(// Written by hand.
+    [
         {"do": "repeat", "times": 10, "steps": [{"do": "run", "frames": 3}],
          "until": {"time": "frame", "atLeast": 7}},
         {"do": "query", "time": "frame"},
