@@ -542,6 +542,8 @@ class Level:
              "children": self.rocks},
             {"template": "framework/effects"},
             {"template": "player/hero", "position": r3([sx, 0, sz]), "rotation": [0, face, 0]},
+            # The arrow beside the hero toward the next gate, then the portal, after idle time.
+            {"template": "player/guide"},
             health_bar(sx, sz),
             {"name": "Nearby", "components": [{"type": "PlayerTeamTargetFinder",
                                                "detectionRadius": 10,
