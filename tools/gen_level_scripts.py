@@ -7,9 +7,9 @@ writes tests/e2e/level_N.json and level_N.args beside CONTENT_DIR (the repositor
 tools/regenerate.py passes a scratch folder and compares). A script plays its level as a player
 would move: the round is started, then for each fight area in turn the hero walks with a thumb
 on the joystick through the route's bends, the entrance gate and into the area's centre; the
-script checks the area shut behind him and its first enemies placed, fells every live enemy each
-half second until the area opens, and checks it open again. After the last area the portal has
-risen; the hero walks into it, the round is won once and the saved level advances. The walk's
+script checks the area shut behind him, the guide pointing at its exit, and its first enemies
+placed, fells every live enemy each half second until the area opens, and checks it open again.
+After the last area the portal has risen and the guide points at it; the hero walks into it, the round is won once and the saved level advances. The walk's
 goals are node paths of the level scene, so the scripts follow an area or a bend that moves;
 a plan that adds a stop changes its script here.
 """
@@ -40,6 +40,9 @@ def area_steps(path):
                 "expect": on}
 
     steps = [field("entered", expect=True), blocker("Entrance", True), blocker("Exit", True),
+             # Past the entrance the guide points at the way out.
+             {"do": "query", "singleton": "PlayerGuide", "field": "guideTarget",
+              "expect": path + "/Exit"},
              {"do": "query", "singleton": "PlayerBrain", "field": "trappedInCircleArea",
               "expect": True},
              {"do": "run", "seconds": 1}, field("PlacedEnemiesCount", atLeast=1),
@@ -93,6 +96,9 @@ def script(level, plan):
                 {"do": "query", "singleton": "PlayerBrain", "field": "isDead", "expect": False},
                 {"do": "query", "singleton": "Portal", "field": "active", "expect": area == areas},
             ]
+            if area == areas:
+                block.append({"do": "query", "singleton": "PlayerGuide", "field": "guideTarget",
+                              "expect": "Portal Base/Portal"})
             way = [path + "/Exit"]
         if "portal" in stop:
             block += [{"do": "walk", "to": way + ["Portal Base/Portal"], "within": 1.0,
