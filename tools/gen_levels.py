@@ -541,8 +541,9 @@ class Level:
                              "distance": -9, "duration": 1.5, "ease": "InOutSine"}],
              "children": self.rocks},
             {"template": "framework/effects"},
-            {"template": "player/guide"},
             {"template": "player/hero", "position": r3([sx, 0, sz]), "rotation": [0, face, 0]},
+            # The arrow beside the hero toward the next gate, then the portal, after idle time.
+            {"template": "player/guide"},
             health_bar(sx, sz),
             {"name": "Nearby", "components": [{"type": "PlayerTeamTargetFinder",
                                                "detectionRadius": 10,
