@@ -1,5 +1,5 @@
 // Navigation: the crowd step with 50, 200 and 500 agents chasing one moving point (the cost
-// per agent should stay flat), the walkable mesh build, nearest-point queries, and the heap
+// per agent should stay flat), the walkable mesh build (a square level and a long corridor), nearest-point queries, and the heap
 // allocations of a steady crowd step (operator new and Detour's allocator).
 #include <benchmark/benchmark.h>
 
@@ -87,6 +87,36 @@ void BM_BuildWalkableMesh(benchmark::State& state) {
     state.counters["polygons"] = nav.stats().polygons;
 }
 BENCHMARK(BM_BuildWalkableMesh)->Unit(benchmark::kMillisecond);
+
+// The longest level's shape: a corridor 20 x 520 between two walls, with a pillar every 12 units.
+std::unique_ptr<Engine> MakeCorridor() {
+    EngineSettings s;
+    s.fixedFrameTime = 1.0f / 50.0f;
+    auto e = std::make_unique<Engine>(s);
+    e->Boot();
+    Scene& scene = e->scene();
+    auto box = [&](const char* layer, Vec3 at, Vec3 size) {
+        Node* n = scene.CreateNode(layer);
+        n->layer = e->layers().NameToLayer(layer);
+        n->SetPosition(at);
+        n->AddComponent<BoxCollider>()->size = size;
+    };
+    box("Ground", Vec3(0, -0.5f, 260), Vec3(20, 1, 520));
+    for (float side : {-1.0f, 1.0f})
+        box("Env/Blocker", Vec3(side * 10.5f, 1, 260), Vec3(1, 2, 520));
+    for (float z = 10.0f; z < 520.0f; z += 12.0f)
+        box("Env/Blocker", Vec3(z < 260.0f ? -6.0f : 6.0f, 1, z), Vec3(1.5f, 2, 1.5f));
+    NavigationOf(*e).Rebuild();
+    return e;
+}
+
+void BM_BuildLongCorridor(benchmark::State& state) {
+    auto engine = MakeCorridor();
+    NavigationWorld& nav = NavigationOf(*engine);
+    for (auto _ : state) nav.Rebuild();
+    state.counters["polygons"] = nav.stats().polygons;
+}
+BENCHMARK(BM_BuildLongCorridor)->Unit(benchmark::kMillisecond);
 
 void BM_NearestWalkablePoint(benchmark::State& state) {
     auto engine = MakeLevel();
