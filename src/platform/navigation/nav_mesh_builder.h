@@ -41,6 +41,9 @@ public:
     /// borders included), added to `out` (sorted, without repeats).
     void TilesTouching(const CarveArea& area, std::vector<NavTile>& out) const;
 
+    /// A tile's size in x and z, world units; the grid starts at the ground's lowest corner.
+    float tileSizeX() const { return tileX_; }
+    float tileSizeZ() const { return tileZ_; }
     int tilesX() const { return tilesX_; }
     int tilesZ() const { return tilesZ_; }
 

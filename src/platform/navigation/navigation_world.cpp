@@ -281,6 +281,11 @@ void NavigationWorld::CollectEdges(std::vector<Vec3>& segments) const {
     }
 }
 
+Vec2 NavigationWorld::tileSize() const {
+    if (!impl_->mesh) return Vec2(0.0f);
+    return Vec2(impl_->tiles.tileSizeX(), impl_->tiles.tileSizeZ());
+}
+
 bool NavigationWorld::hasMesh() const {
     return impl_->mesh != nullptr;
 }
