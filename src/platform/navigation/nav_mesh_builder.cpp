@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,9 +24,6 @@ constexpr size_t kMaxThreads = 4;
 
 struct FreeHeightfield {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
-};
-struct FreeCompact {
-    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
 };
 struct FreeContours {
     void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
@@ -87,12 +85,48 @@ void TileSpan(float lo, float hi, float origin, float tile, float border, int co
     last = std::min(count - 1, static_cast<int>(std::floor((hi - origin + border) / tile)));
 }
 
+// A deep copy of a compact heightfield as rcBuildCompactHeightfield leaves it (no distances).
+rcCompactHeightfield* CopyOf(const rcCompactHeightfield& from) {
+    rcCompactHeightfield* to = rcAllocCompactHeightfield();
+    if (!to) return nullptr;
+    to->width = from.width;
+    to->height = from.height;
+    to->spanCount = from.spanCount;
+    to->walkableHeight = from.walkableHeight;
+    to->walkableClimb = from.walkableClimb;
+    to->borderSize = from.borderSize;
+    to->maxDistance = from.maxDistance;
+    to->maxRegions = from.maxRegions;
+    rcVcopy(to->bmin, from.bmin);
+    rcVcopy(to->bmax, from.bmax);
+    to->cs = from.cs;
+    to->ch = from.ch;
+    const size_t cellCount = static_cast<size_t>(from.width) * static_cast<size_t>(from.height);
+    const size_t spanCount = static_cast<size_t>(from.spanCount);
+    to->cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * cellCount, RC_ALLOC_PERM));
+    to->spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * spanCount, RC_ALLOC_PERM));
+    to->areas = static_cast<unsigned char*>(rcAlloc(spanCount, RC_ALLOC_PERM));
+    if (!to->cells || !to->spans || !to->areas) {
+        rcFreeCompactHeightfield(to);
+        return nullptr;
+    }
+    std::copy_n(from.cells, cellCount, to->cells);
+    std::copy_n(from.spans, spanCount, to->spans);
+    std::copy_n(from.areas, spanCount, to->areas);
+    return to;
+}
+
 }  // namespace
+
+void NavTileBuilder::FreeCompact::operator()(rcCompactHeightfield* p) const {
+    rcFreeCompactHeightfield(p);
+}
 
 bool NavTileBuilder::Prepare(NavGeometry geometry, const NavSettings& s, std::string& why) {
     geometry_ = std::move(geometry);
     settings_ = s;
     tileTriangles_.clear();
+    ground_.clear();
     tilesX_ = tilesZ_ = 0;
     const NavGeometry& g = geometry_;
     if (g.triangles.empty()) {
@@ -134,6 +168,7 @@ bool NavTileBuilder::Prepare(NavGeometry geometry, const NavSettings& s, std::st
     rcMarkWalkableTriangles(&ctx, s.maxSlope, g.vertices.data(), nverts, g.triangles.data(), ntris,
                             areas_.data());
     tileTriangles_.assign(static_cast<size_t>(tilesX_ * tilesZ_), {});
+    ground_.resize(tileTriangles_.size());
     const float border = static_cast<float>(borderCells_) * s.cellSize;
     for (int t = 0; t < ntris; ++t) {
         float x0 = INFINITY, z0 = INFINITY, x1 = -INFINITY, z1 = -INFINITY;
@@ -197,7 +232,7 @@ void NavTileBuilder::TilesTouching(const CarveArea& area, std::vector<NavTile>& 
 
 int NavTileBuilder::BuildTiles(const std::vector<NavTile>& tiles,
                                const std::vector<CarveArea>& extra, dtNavMesh& mesh,
-                               std::string& why) const {
+                               std::string& why) {
     std::vector<TileData> built(tiles.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
@@ -234,15 +269,8 @@ int NavTileBuilder::BuildTiles(const std::vector<NavTile>& tiles,
     return failed ? -1 : polygons;
 }
 
-NavTileBuilder::TileData NavTileBuilder::BuildTileData(NavTile tile,
-                                                       const std::vector<CarveArea>& extra) const {
-    TileData out;
-    const NavGeometry& g = geometry_;
+rcConfig NavTileBuilder::ConfigOf(NavTile tile) const {
     const NavSettings& s = settings_;
-    const std::vector<int>& mine = tileTriangles_[static_cast<size_t>(tile.z * tilesX_ + tile.x)];
-    if (mine.empty()) return out;
-
-    rcContext ctx(false);
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -268,12 +296,25 @@ NavTileBuilder::TileData NavTileBuilder::BuildTileData(NavTile tile,
     cfg.bmin[2] = bmin_[2] + static_cast<float>(tile.z) * tileZ_ - border;
     cfg.bmax[0] = cfg.bmin[0] + tileX_ + 2 * border;
     cfg.bmax[2] = cfg.bmin[2] + tileZ_ + 2 * border;
+    return cfg;
+}
 
+NavTileBuilder::Compact NavTileBuilder::GroundOf(NavTile tile, std::string& why) {
+    Compact& kept = ground_[static_cast<size_t>(tile.z * tilesX_ + tile.x)];
+    if (kept) {
+        Compact copy(CopyOf(*kept));
+        if (!copy) why = "out of memory for the compact heightfield";
+        return copy;
+    }
+    const NavGeometry& g = geometry_;
+    const std::vector<int>& mine = tileTriangles_[static_cast<size_t>(tile.z * tilesX_ + tile.x)];
+    const rcConfig cfg = ConfigOf(tile);
+    rcContext ctx(false);
     std::unique_ptr<rcHeightfield, FreeHeightfield> solid(rcAllocHeightfield());
     if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
                              cfg.ch)) {
-        out.why = "out of memory for the heightfield";
-        return out;
+        why = "out of memory for the heightfield";
+        return nullptr;
     }
     std::vector<int> tris;
     std::vector<unsigned char> areas;
@@ -290,13 +331,27 @@ NavTileBuilder::TileData NavTileBuilder::BuildTileData(NavTile tile,
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
-    std::unique_ptr<rcCompactHeightfield, FreeCompact> chf(rcAllocCompactHeightfield());
+    Compact chf(rcAllocCompactHeightfield());
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-        out.why = "out of memory for the compact heightfield";
-        return out;
+        why = "out of memory for the compact heightfield";
+        return nullptr;
     }
     solid.reset();
     rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf);
+    kept.reset(CopyOf(*chf));  // without a copy kept, the next build of the tile starts over
+    return chf;
+}
+
+NavTileBuilder::TileData NavTileBuilder::BuildTileData(NavTile tile,
+                                                       const std::vector<CarveArea>& extra) {
+    TileData out;
+    const NavGeometry& g = geometry_;
+    const NavSettings& s = settings_;
+    if (tileTriangles_[static_cast<size_t>(tile.z * tilesX_ + tile.x)].empty()) return out;
+    Compact chf = GroundOf(tile, out.why);
+    if (!chf) return out;
+    const rcConfig cfg = ConfigOf(tile);
+    rcContext ctx(false);
     for (const std::vector<CarveArea>* list : {&g.carves, &extra})
         for (const CarveArea& area : *list)
             if (Overlaps(area, tile)) Carve(ctx, area, s.agentRadius, s.maxClimb, *chf);

@@ -2,6 +2,7 @@
 // that comes or goes rebuilds only the tiles under it. Internal to the navigation facility.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "platform/navigation/nav_settings.h"
 
 class dtNavMesh;
+struct rcCompactHeightfield;
+struct rcConfig;
 
 namespace gf {
 
@@ -35,7 +38,7 @@ public:
     /// failed (it is left out). The tiles are built on a few threads at once, but each one
     /// alone, and go into the mesh in the order given: the mesh comes out the same every time.
     int BuildTiles(const std::vector<NavTile>& tiles, const std::vector<CarveArea>& extra,
-                   dtNavMesh& mesh, std::string& why) const;
+                   dtNavMesh& mesh, std::string& why);
 
     /// The tiles whose build a carve of this footprint changes (its widening and the tiles'
     /// borders included), added to `out` (sorted, without repeats).
@@ -54,13 +57,22 @@ private:
         int polygons = 0;
         std::string why;  // when it failed
     };
-    TileData BuildTileData(NavTile tile, const std::vector<CarveArea>& extra) const;
+    struct FreeCompact {
+        void operator()(rcCompactHeightfield* p) const;
+    };
+    using Compact = std::unique_ptr<rcCompactHeightfield, FreeCompact>;
+    /// The tile's walkable cells before any carve: the ground and its filtering, which no
+    /// carve changes, are rasterized once per tile and kept.
+    Compact GroundOf(NavTile tile, std::string& why);
+    rcConfig ConfigOf(NavTile tile) const;
+    TileData BuildTileData(NavTile tile, const std::vector<CarveArea>& extra);
     bool Overlaps(const CarveArea& area, NavTile tile) const;
 
     NavGeometry geometry_;
     NavSettings settings_;
     std::vector<unsigned char> areas_;            // per triangle: walkable or not
     std::vector<std::vector<int>> tileTriangles_;  // per tile: the triangles reaching into it
+    std::vector<Compact> ground_;                  // per tile, once built: see GroundOf
     float bmin_[3]{}, bmax_[3]{};
     int cellsX_ = 0, cellsZ_ = 0;  // of a tile
     float tileX_ = 0.0f, tileZ_ = 0.0f;  // a tile's size in world units
