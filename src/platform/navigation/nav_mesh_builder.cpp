@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace gf {
@@ -103,8 +104,10 @@ rcCompactHeightfield* CopyOf(const rcCompactHeightfield& from) {
     to->ch = from.ch;
     const size_t cellCount = static_cast<size_t>(from.width) * static_cast<size_t>(from.height);
     const size_t spanCount = static_cast<size_t>(from.spanCount);
-    to->cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * cellCount, RC_ALLOC_PERM));
-    to->spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * spanCount, RC_ALLOC_PERM));
+    to->cells =
+        static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * cellCount, RC_ALLOC_PERM));
+    to->spans =
+        static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * spanCount, RC_ALLOC_PERM));
     to->areas = static_cast<unsigned char*>(rcAlloc(spanCount, RC_ALLOC_PERM));
     if (!to->cells || !to->spans || !to->areas) {
         rcFreeCompactHeightfield(to);
@@ -236,7 +239,8 @@ int NavTileBuilder::BuildTiles(const std::vector<NavTile>& tiles,
     std::vector<TileData> built(tiles.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < tiles.size(); i = next++) built[i] = BuildTileData(tiles[i], extra);
+        for (size_t i = next++; i < tiles.size(); i = next++)
+            built[i] = BuildTileData(tiles[i], extra);
     };
     const size_t helpers =
         std::min<size_t>({kMaxThreads, std::max(1u, std::thread::hardware_concurrency()),
@@ -244,7 +248,13 @@ int NavTileBuilder::BuildTiles(const std::vector<NavTile>& tiles,
         (tiles.empty() ? 0 : 1);
     std::vector<std::thread> threads;
     threads.reserve(helpers);
-    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    for (size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: the calling thread builds the rest itself
+        }
+    }
     work();
     for (std::thread& t : threads) t.join();
 
@@ -321,7 +331,8 @@ NavTileBuilder::Compact NavTileBuilder::GroundOf(NavTile tile, std::string& why)
     tris.reserve(mine.size() * 3);
     areas.reserve(mine.size());
     for (int t : mine) {
-        tris.insert(tris.end(), {g.triangles[t * 3], g.triangles[t * 3 + 1], g.triangles[t * 3 + 2]});
+        tris.insert(tris.end(),
+                    {g.triangles[t * 3], g.triangles[t * 3 + 1], g.triangles[t * 3 + 2]});
         areas.push_back(areas_[static_cast<size_t>(t)]);
     }
     rcRasterizeTriangles(&ctx, g.vertices.data(), static_cast<int>(g.vertices.size() / 3),

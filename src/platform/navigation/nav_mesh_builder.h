@@ -70,11 +70,11 @@ private:
 
     NavGeometry geometry_;
     NavSettings settings_;
-    std::vector<unsigned char> areas_;            // per triangle: walkable or not
+    std::vector<unsigned char> areas_;             // per triangle: walkable or not
     std::vector<std::vector<int>> tileTriangles_;  // per tile: the triangles reaching into it
     std::vector<Compact> ground_;                  // per tile, once built: see GroundOf
     float bmin_[3]{}, bmax_[3]{};
-    int cellsX_ = 0, cellsZ_ = 0;  // of a tile
+    int cellsX_ = 0, cellsZ_ = 0;        // of a tile
     float tileX_ = 0.0f, tileZ_ = 0.0f;  // a tile's size in world units
     int borderCells_ = 0;
     int tilesX_ = 0, tilesZ_ = 0;

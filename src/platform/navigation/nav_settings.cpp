@@ -57,9 +57,8 @@ bool NavSettings::Load(const nlohmann::json& j, const std::string& file,
         }
     }
     for (const auto& [key, value] : j.items()) {
-        static const char* known[] = {"agentRadius", "agentHeight", "maxClimb", "maxSlope",
-                                      "cellSize",    "cellHeight",  "maxAgents",
-                                      "tileCells"};
+        static const char* known[] = {"agentRadius", "agentHeight", "maxClimb",  "maxSlope",
+                                      "cellSize",    "cellHeight",  "maxAgents", "tileCells"};
         bool found = false;
         for (const char* k : known) found |= key == k;
         if (!found) {

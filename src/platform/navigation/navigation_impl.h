@@ -72,7 +72,7 @@ struct NavigationImpl {
     dtQueryFilter filter;
     std::vector<AgentState*> agents;
     std::vector<ObstacleState*> obstacles;
-    NavTileBuilder tiles;  // the scene's ground as of the last whole build
+    NavTileBuilder tiles;            // the scene's ground as of the last whole build
     std::vector<CarveArea> changed;  // carves come or gone since the last build
     NavigationStats stats;
 

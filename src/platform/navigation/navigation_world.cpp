@@ -1,10 +1,10 @@
 #include "platform/navigation/navigation_world.h"
 
+#include <DetourCommon.h>
 #include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cmath>
-#include <DetourCommon.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"

@@ -31,11 +31,11 @@ struct NavMeshHit {
 
 struct NavigationStats {
     int polygons = 0;
-    int agents = 0;     // on the crowd
-    int obstacles = 0;  // avoided (non-carving, or not carved yet)
-    int carves = 0;     // footprints cut into the mesh
-    int builds = 0;     // since start, whole or of some tiles
-    int tiles = 0;      // of the mesh, with walkable polygons
+    int agents = 0;          // on the crowd
+    int obstacles = 0;       // avoided (non-carving, or not carved yet)
+    int carves = 0;          // footprints cut into the mesh
+    int builds = 0;          // since start, whole or of some tiles
+    int tiles = 0;           // of the mesh, with walkable polygons
     int tilesLastBuild = 0;  // built by the last build
     double lastBuildSeconds = 0.0;
 };

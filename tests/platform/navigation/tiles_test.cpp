@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
+#include "platform/navigation/nav_settings.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/collider_kinds.h"
 #include "scene_fixture.h"
@@ -198,6 +200,30 @@ TEST_F(NavTiles, PathsAndQueriesCrossTileEdges) {
     EXPECT_GT(highX, kHalf - 1.0f);
     EXPECT_LT(lowZ, -kHalf + 1.0f);
     EXPECT_GT(highZ, kHalf - 1.0f);
+}
+
+TEST(NavTileSettingsTest, TileCellsIsAWholeNumberFrom16To512) {
+    struct Case {
+        const char* json;
+        int tileCells;  // after loading; 48 is the default kept on refusal
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"({"tileCells": 64})", 64, true},     {R"({"tileCells": 16})", 16, true},
+        {R"({"tileCells": 512})", 512, true},   {R"({"tileCells": 15})", 48, false},
+        {R"({"tileCells": 513})", 48, false},   {R"({"tileCells": 32.5})", 48, false},
+        {R"({"tileCells": "big"})", 48, false},
+    };
+    for (const Case& c : cases) {
+        NavSettings s;
+        std::vector<std::string> errors;
+        EXPECT_EQ(s.Load(nlohmann::json::parse(c.json), "navigation.json", errors), c.ok) << c.json;
+        EXPECT_EQ(s.tileCells, c.tileCells) << c.json;
+        if (!c.ok) {
+            ASSERT_EQ(errors.size(), 1u) << c.json;
+            EXPECT_EQ(errors[0], "navigation.json: /tileCells: expected an integer 16..512");
+        }
+    }
 }
 
 }  // namespace
