@@ -208,9 +208,16 @@ dtNavMesh* NavTileBuilder::CreateMesh(std::string& why) const {
     return mesh;
 }
 
+float NavTileBuilder::Reach() const {
+    // Recast's widening mitres corners (bevelling the sharpest), so a corner's point can lie
+    // past the radius in x or z; the cells it marks are those whose centre it covers, half a
+    // cell more. A tile too many is only time; a tile too few would keep a stale hole.
+    return settings_.agentRadius * 1.5f + settings_.cellSize;
+}
+
 bool NavTileBuilder::Overlaps(const CarveArea& area, NavTile tile) const {
     float x0, z0, x1, z1;
-    BoundsXZ(area, settings_.agentRadius, x0, z0, x1, z1);
+    BoundsXZ(area, Reach(), x0, z0, x1, z1);
     const float border = static_cast<float>(borderCells_) * settings_.cellSize;
     const float tx0 = bmin_[0] + static_cast<float>(tile.x) * tileX_ - border;
     const float tz0 = bmin_[2] + static_cast<float>(tile.z) * tileZ_ - border;
@@ -221,7 +228,7 @@ bool NavTileBuilder::Overlaps(const CarveArea& area, NavTile tile) const {
 void NavTileBuilder::TilesTouching(const CarveArea& area, std::vector<NavTile>& out) const {
     if (tilesX_ == 0 || area.hull.empty()) return;
     float x0, z0, x1, z1;
-    BoundsXZ(area, settings_.agentRadius, x0, z0, x1, z1);
+    BoundsXZ(area, Reach(), x0, z0, x1, z1);
     const float border = static_cast<float>(borderCells_) * settings_.cellSize;
     int tx0, tx1, tz0, tz1;
     TileSpan(x0, x1, bmin_[0], tileX_, border, tilesX_, tx0, tx1);

@@ -67,6 +67,8 @@ private:
     rcConfig ConfigOf(NavTile tile) const;
     TileData BuildTileData(NavTile tile, const std::vector<CarveArea>& extra);
     bool Overlaps(const CarveArea& area, NavTile tile) const;
+    /// How far beyond its footprint a carve may mark cells.
+    float Reach() const;
 
     NavGeometry geometry_;
     NavSettings settings_;

@@ -75,10 +75,19 @@ TEST_F(NavTiles, ACarveRebuildsTheTilesItReachesIntoAndItsRemovalRestoresThem) {
     const Vec3 small(1, 2, 1);
     const Vec3 inner = Corner(1, 1) + Vec3(tile.x, 0, tile.y) * 0.5f;  // tile (1, 1)'s centre
     const int across = int(std::lround(2 * kHalf / tile.x));
+    const NavSettings& set = nav().settings();
+    const float radius = set.agentRadius;
+    const float border = (std::ceil(radius / set.cellSize) + 3.0f) * set.cellSize;
     const Case cases[] = {
         {"inside one tile", inner, small, 1},
         {"over the edge between two tiles", Corner(2, 1) + Vec3(0, 0, tile.y * 0.5f), small, 2},
         {"on the corner of four tiles", Corner(2, 2), small, 4},
+        // A tile is built over a border (the radius and three cells) past its edge: a carve
+        // whose widening alone reaches into the next tile's border changes that tile too.
+        {"short of the next tile, its widening reaching over its border",
+         Corner(2, 1) + Vec3(-(0.5f + border + radius - 0.2f), 0, tile.y * 0.5f), small, 2},
+        {"far enough short of the next tile",
+         Corner(2, 1) + Vec3(-(0.5f + border + 1.5f * radius + 0.6f), 0, tile.y * 0.5f), small, 1},
         {"across the ground inside one row", Vec3(0, 0, inner.z), Vec3(2 * kHalf, 2, 1), across},
     };
     const std::vector<Vec3> whole = Edges();
@@ -92,10 +101,14 @@ TEST_F(NavTiles, ACarveRebuildsTheTilesItReachesIntoAndItsRemovalRestoresThem) {
         EXPECT_EQ(nav().stats().carves, 1) << c.what;
         NavMeshHit hit;
         EXPECT_FALSE(nav().SamplePosition(c.at, hit, 0.5f)) << c.what << ": not cut out";
+        // The patched mesh is the one a whole build with the carve makes.
+        const std::vector<Vec3> patched = Edges();
+        nav().Rebuild();
+        EXPECT_EQ(Edges(), patched) << c.what << ": the patch differs from a whole build";
 
         gate->node()->Destroy();  // at the frame's end: a step after it heals the mesh
         f.Simulate(0.1f);
-        EXPECT_EQ(nav().stats().builds, builds + 2) << c.what;
+        EXPECT_EQ(nav().stats().builds, builds + 3) << c.what;
         EXPECT_EQ(nav().stats().tilesLastBuild, c.tiles) << c.what;
         EXPECT_EQ(nav().stats().carves, 0) << c.what;
         EXPECT_EQ(nav().stats().polygons, polygons) << c.what;
