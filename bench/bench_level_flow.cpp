@@ -48,8 +48,8 @@ LongLevel MakeLongLevel() {
     Scene& scene = e.scene();
     Box(e, nullptr, "Ground", "Ground", Vec3(0, -0.5f, kLength * 0.5f), Vec3(kWidth, 1, kLength));
     for (float side : {-1.0f, 1.0f})
-        Box(e, nullptr, "Wall", "Env/Blocker", Vec3(side * (kWidth * 0.5f + 0.5f), 1, kLength * 0.5f),
-            Vec3(1, 2, kLength));
+        Box(e, nullptr, "Wall", "Env/Blocker",
+            Vec3(side * (kWidth * 0.5f + 0.5f), 1, kLength * 0.5f), Vec3(1, 2, kLength));
     for (float z = 10.0f; z < kLength; z += 12.0f)
         Box(e, nullptr, "Pillar", "Env/Blocker", Vec3(z < kLength * 0.5f ? -6.0f : 6.0f, 1, z),
             Vec3(1.5f, 2, 1.5f));

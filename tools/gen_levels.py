@@ -8,6 +8,7 @@ walls along its edges, the gates and their triggers at every area's mouths, the 
 cosmetic rocks, the level's materials, and a top-down map (docs/levels/levelN.svg).
 
     python3 tools/gen_levels.py [CONTENT_DIR]
+    python3 tools/gen_levels.py --table      prints the levels' table of docs/levels.md
 
 writes content/scenes/levels/levelN.json, content/data/materials/levels/levelN/*.json, the shared
 pieces content/templates/level_flow/{gate,portal}.json, and the maps into the docs/ folder beside
@@ -19,7 +20,7 @@ import math
 import os
 import sys
 
-from content_json import Writer, dumps, mark
+from content_json import Writer, declared_defaults, mark
 
 TOOL = "tools/gen_levels.py"
 OUT = Writer(TOOL)
@@ -32,6 +33,8 @@ KINDS = ["mini", "dodge", "flying", "flyingTriple", "tank", "grab"]
 ENEMY_DATA = {"mini": "Mini", "dodge": "Dodge", "flying": "Flying",
               "flyingTriple": "FlyingTriple", "tank": "Tank", "grab": "Grab"}
 
+# What the land beside the route grows (decor_node).
+DECOR = ["trees", "cacti", "spikes", "crystals", "pillars"]
 # Every corridor is this wide between its walls; the gate leaf spans it.
 HALF = 2.5
 WALL = 1.0          # wall thickness
@@ -77,10 +80,11 @@ def gate_template():
     """A gate mouth: local +z is the walking direction through it, the origin on the corridor's
     axis where its walls begin. The leaf hangs on the left post and, placed open, lies along the
     corridor's left wall behind the mouth (rotation +90: an entrance, whose corridor lies at -z);
-    an exit's instance turns it to -90, along the corridor beyond. The walk blocker rides on the
-    leaf and spans the corridor and half of each wall when the leaf is shut. The trigger lies a
-    little past the mouth in the walking direction: inside the area for an entrance, so that the
-    closing leaf never lands on the hero."""
+    an exit's instance turns it to -90, along the corridor beyond. The walk blocker stands in
+    the mouth, off the swinging leaf, and spans the corridor and half of each wall; switched on,
+    it cuts the gate out of the walkable mesh. The trigger lies a little past the mouth in the
+    walking direction: inside the area for an entrance, so that the closing leaf never lands on
+    the hero."""
     width = 2 * HALF
     post = lambda name, x: {
         "name": name, "layer": "Env/Blocker", "position": [x, 1.2, 0], "scale": [0.9, 1.2, 0.9],
@@ -91,19 +95,23 @@ def gate_template():
             post("Post L", -SIDE), post("Post R", SIDE),
             {
                 "name": "Leaf", "position": [-HALF, 0, 0], "rotation": [0, 90, 0],
-                "components": [{"type": "Ai_Gate", "walkBlocker": "Leaf/Blocker"}],
+                "components": [{"type": "Ai_Gate", "walkBlocker": "Blocker"}],
                 "children": [
                     {"name": "Panel", "position": [HALF, 1.0, 0], "scale": [width, 2.0, 0.3],
                      "components": [renderer("Box", "materials/levels/GateLeaf")]},
                     {"name": "Bar", "position": [HALF, 1.55, -0.2], "scale": [width, 0.25, 0.15],
                      "components": [renderer("Box", "materials/levels/GatePost")]},
-                    {"name": "Blocker", "active": False, "layer": "Env/Blocker",
-                     "position": [HALF, 1.0, 0], "scale": [width + WALL, 2.0, 1.0],
-                     "components": [{"type": "BoxCollider"}]},
                 ],
             },
-            {"name": "Trigger", "position": [0, 1.0, 2.5],
-             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [width + 4, 2, 2]},
+            {"name": "Blocker", "active": False, "layer": "Env/Blocker",
+             "position": [0, 1.0, 0], "scale": [width + WALL, 2.0, 1.0],
+             "components": [{"type": "BoxCollider"},
+                            {"type": "NavMeshObstacle", "carving": True,
+                             "carveOnlyStationary": False}]},
+            # The hero's model has no body, and two colliders without one never meet.
+            {"name": "Trigger", "layer": "Ignore Raycast", "position": [0, 1.0, 2.5],
+             "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                            {"type": "BoxCollider", "isTrigger": True, "size": [width + 4, 2, 2]},
                             {"type": "Ai_GateTrigger"}]},
         ],
     }
@@ -117,9 +125,10 @@ def portal_template():
     return {
         "name": "Portal Base", "position": [0, -PORTAL_SINK, 0],
         "children": [{
-            "name": "Portal", "position": [0, PORTAL_SINK, 0],
+            "name": "Portal", "layer": "Ignore Raycast", "position": [0, PORTAL_SINK, 0],
             "components": [
                 {"type": "Portal", "portalMiddlePoint": "Portal/Middle"},
+                {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                 {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.6, 0],
                  "size": [3.0, 3.2, 1.6]},
             ],
@@ -152,33 +161,46 @@ SHARED_MATERIALS = {
 # ---------------------------------------------------------------- plans
 
 def load_plan(level):
-    path = os.path.join(PLANS, "level%d.json" % level)
-    with open(path, encoding="utf-8") as f:
-        plan = json.load(f)
-    where = "tools/levels/level%d.json" % level
+    with open(os.path.join(PLANS, "level%d.json" % level), encoding="utf-8") as f:
+        return check_plan(json.load(f), "tools/levels/level%d.json" % level)
+
+
+def check_plan(plan, where):
+    """The plan, checked field by field; a fault stops the tool with the file and the field."""
     for key in ("palette", "start", "route"):
         if key not in plan:
             sys.exit("%s: /%s: missing" % (where, key))
+    decor = plan["palette"].get("decor")
+    if decor is not None:
+        if decor not in DECOR:
+            sys.exit("%s: /palette/decor: one of %s" % (where, ", ".join(DECOR)))
+        if "decorColor" not in plan["palette"]:
+            sys.exit("%s: /palette/decorColor: missing" % where)
     route = plan["route"]
     if not route or "portal" not in route[-1]:
         sys.exit("%s: /route: the last stop must be the portal" % where)
+
+    def counts(d, at):
+        for k, n in d.items():
+            if k not in KINDS or not isinstance(n, int) or isinstance(n, bool) or n < 0:
+                sys.exit("%s: %s/%s: a count, not negative, of one of %s"
+                         % (where, at, k, ", ".join(KINDS)))
+
     for i, stop in enumerate(route):
         kinds = [k for k in ("area", "bend", "portal") if k in stop]
         if len(kinds) != 1:
             sys.exit("%s: /route/%d: a stop is one of area, bend, portal" % (where, i))
+        if "portal" in stop and i != len(route) - 1:
+            sys.exit("%s: /route/%d: the portal is the last stop" % (where, i))
         if "area" in stop:
             if not 8 <= stop.get("radius", 0) <= 14:
                 sys.exit("%s: /route/%d/radius: an area's radius lies in 8 to 14" % (where, i))
-            for w, wave in enumerate(stop.get("waves", [])):
-                for k, n in wave.items():
-                    if k not in KINDS or not isinstance(n, int) or n < 0:
-                        sys.exit("%s: /route/%d/waves/%d/%s: a count of one of %s, not negative"
-                                 % (where, i, w, k, ", ".join(KINDS)))
-            for k, n in stop.get("before", {}).items():
-                if k not in KINDS or not isinstance(n, int) or n < 0:
-                    sys.exit("%s: /route/%d/before/%s: a count of one of %s, not negative"
-                             % (where, i, k, ", ".join(KINDS)))
-    plan["_where"] = where
+            if not stop.get("waves"):
+                sys.exit("%s: /route/%d/waves: an area sends at least one wave" % (where, i))
+            for w, wave in enumerate(stop["waves"]):
+                counts(wave, "/route/%d/waves/%d" % (i, w))
+            counts(stop.get("before", {}), "/route/%d/before" % i)
+    plan = dict(plan, _where=where)
     return plan
 
 
@@ -201,16 +223,27 @@ class Level:
         self.level = level
         self.plan = plan
         self.mat = "materials/levels/level%d/" % level
-        self.ground, self.walls, self.rocks, self.props = [], [], [], []
-        # Kept for the map: (kind, data)
+        self.ground, self.walls, self.rocks, self.props, self.decor = [], [], [], [], []
+        # Kept for the map.
         self.map_corridors, self.map_rings, self.map_gates = [], [], []
         start = plan["start"]
         self.stops = [{"start": start, "radius": START_RADIUS}] + plan["route"]
         self.points = [stop_point(s) if "start" not in s else s["start"] for s in self.stops]
         self.radii = [stop_radius(s) if "start" not in s else START_RADIUS for s in self.stops]
+        # The directions (angles about y, as yaw measures them) in which corridors leave each
+        # stop.
+        self.openings = [[] for _ in self.stops]
+        for i, ((ax, az), (bx, bz)) in enumerate(zip(self.points, self.points[1:])):
+            self.openings[i].append(math.atan2(bx - ax, bz - az))
+            self.openings[i + 1].append(math.atan2(ax - bx, az - bz))
 
     def err(self, what):
         sys.exit("%s: %s" % (self.plan["_where"], what))
+
+    @staticmethod
+    def at(i):
+        """Stop i's place in the plan: the start is stop 0."""
+        return "/start" if i == 0 else "/route/%d" % (i - 1)
 
     # A ring wall's centre line runs at radius R + WALL/2; a corridor meets it at this distance
     # along its axis from the ring's centre.
@@ -222,16 +255,10 @@ class Level:
         return math.asin(SIDE / (self.radii[i] + WALL / 2))
 
     def build(self):
-        n = len(self.stops)
-        openings = [[] for _ in range(n)]
-        for i in range(n - 1):
-            (ax, az), (bx, bz) = self.points[i], self.points[i + 1]
-            dx, dz = unit(bx - ax, bz - az)
-            openings[i].append(math.atan2(dx, dz))
-            openings[i + 1].append(math.atan2(-dx, -dz))
+        for i in range(len(self.stops) - 1):
             self.corridor(i, i + 1)
-        for i in range(n):
-            self.clearing(i, openings[i])
+        for i in range(len(self.stops)):
+            self.clearing(i, self.openings[i])
 
     def corridor(self, i, j):
         (ax, az), (bx, bz) = self.points[i], self.points[j]
@@ -239,8 +266,8 @@ class Level:
         dx, dz = unit(bx - ax, bz - az)
         a, b = self.mouth(i), self.mouth(j)
         if length - a - b < 4:
-            self.err("/route: stops %d and %d are too close for a corridor between them"
-                     % (i, j))
+            self.err("%s, %s: too close for a corridor between them (%.1f units of wall, "
+                     "at least 4)" % (self.at(i), self.at(j), length - a - b))
         rot = [0, yaw(dx, dz), 0]
         mid = [(ax + bx) / 2, -GROUND_DEPTH / 2, (az + bz) / 2]
         self.ground.append({"name": "Way %d" % len(self.ground), "layer": "Ground",
@@ -263,6 +290,13 @@ class Level:
             side = 1 if (s + i) % 2 else -1
             off = SIDE + 3.0 + (s % 3) * 0.8
             self.rock([ax + dx * t + dz * side * off, az + dz * t - dx * side * off], s + i)
+        # Trees (or what the land grows) farther out, on the other side from the rocks.
+        steps = int(length // 8)
+        for s in range(steps):
+            t = (s + 0.5) * length / max(steps, 1)
+            side = -1 if (s + i) % 2 else 1
+            off = SIDE + 6.0 + (s % 3) * 1.7
+            self.add_decor([ax + dx * t + dz * side * off, az + dz * t - dx * side * off], s + i)
 
     def wall(self, at, rot, length):
         self.walls.append({"name": "Wall %d" % len(self.walls), "layer": "Env/Blocker",
@@ -271,37 +305,56 @@ class Level:
                            "components": [renderer("Box", self.mat + "Wall"),
                                           {"type": "BoxCollider"}]})
 
+    def clear_of_route(self, at, pad):
+        """Nothing of the route (a corridor with its walls, a room with its ring) lies within
+        pad of `at`: a rock or a tree beside one corridor must not stand in the next."""
+        x, z = at
+        for (ax, az), (bx, bz) in zip(self.points, self.points[1:]):
+            dx, dz = bx - ax, bz - az
+            t = max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz)))
+            if math.hypot(x - ax - t * dx, z - az - t * dz) < SIDE + WALL / 2 + pad:
+                return False
+        return all(math.hypot(x - cx, z - cz) >= r + WALL + pad
+                   for (cx, cz), r in zip(self.points, self.radii))
+
     def rock(self, at, k):
         size = 2.2 + (k * 7 % 5) * 0.35
+        if not self.clear_of_route(at, size / 2 + 0.3):
+            return
         self.rocks.append({"name": "Rock %d" % len(self.rocks),
                            "position": r3([at[0], BACKDROP_TOP, at[1]]),
                            "scale": r3([size, size * 0.8, size]),
                            "components": [renderer("Sphere", self.mat + "Rock"),
                                           {"type": "EnvRock"}]})
 
+    def add_decor(self, at, k):
+        kind = self.plan["palette"].get("decor")
+        if not kind or not self.clear_of_route(at, 2.0):
+            return
+        size = 0.8 + (k * 5 % 4) * 0.15
+        node = decor_node(kind, self.mat, size, (k * 47) % 360)
+        node["name"] = "%s %d" % (kind.capitalize(), len(self.decor))
+        node["position"] = r3([at[0], BACKDROP_TOP, at[1]])
+        self.decor.append(node)
+
     def clearing(self, i, openings):
         (cx, cz), r = self.points[i], self.radii[i]
-        # Seen: a round plateau. Walked on: an octagon just inside the walls' outer edge.
+        # Seen: a round plateau. Walked on: a polygon reaching the walls' outer edge.
         disc = r + WALL
         self.ground.append({"name": "Clearing %d" % i, "layer": "Ground",
                             "position": r3([cx, -GROUND_DEPTH / 2, cz]),
                             "scale": r3([2 * disc + 0.6, GROUND_DEPTH / 2, 2 * disc + 0.6]),
                             "components": [renderer("Cylinder", self.mat + "Ground")]})
-        for k, turn in enumerate((0, 45)):
-            self.ground.append({"name": "Floor %d.%d" % (i, k), "layer": "Ground",
-                                "position": r3([cx, -GROUND_DEPTH / 2, cz]),
-                                "rotation": [0, turn, 0],
-                                "scale": r3([2 * disc, GROUND_DEPTH, 2 * disc]),
-                                "components": [{"type": "BoxCollider"}]})
+        self.ground.append(floor_disc("Floor %d" % i, [cx, cz], disc))
         # The ring wall: chords along the free arcs between the openings.
         rw = r + WALL / 2
         half = self.opening(i)
         ops = sorted(o % (2 * math.pi) for o in openings)
         for a, b in zip(ops, ops[1:]):
             if b - a < 2 * half + 0.15:
-                self.err("/route: stop %d: two corridors leave it too close together" % i)
+                self.err("%s: its two corridors leave it too close together" % self.at(i))
         if len(ops) > 1 and ops[0] + 2 * math.pi - ops[-1] < 2 * half + 0.15:
-            self.err("/route: stop %d: two corridors leave it too close together" % i)
+            self.err("%s: its two corridors leave it too close together" % self.at(i))
         for k, o in enumerate(ops):
             start = o + half
             end = (ops[k + 1] if k + 1 < len(ops) else ops[0] + 2 * math.pi) - half
@@ -325,6 +378,10 @@ class Level:
                     continue
                 d = r + WALL + 3.0 + (k % 2) * 1.5
                 self.rock([cx + d * math.sin(t), cz + d * math.cos(t)], k + i)
+        for k in range(9):
+            t = (k + 0.25) * 2 * math.pi / 9 + i
+            d = r + WALL + 7.0 + (k % 3) * 2.0
+            self.add_decor([cx + d * math.sin(t), cz + d * math.cos(t)], k + i)
 
     # ------------------------------------------------------------ the fights
 
@@ -356,11 +413,7 @@ class Level:
 
     def level_node(self):
         areas, guards = [], []
-        openings = {}
-        for i in range(len(self.stops) - 1):
-            (ax, az), (bx, bz) = self.points[i], self.points[i + 1]
-            openings.setdefault(i, []).append(math.atan2(bx - ax, bz - az))
-            openings.setdefault(i + 1, []).append(math.atan2(ax - bx, az - bz))
+        openings = self.openings
         self.props_in(0, openings[0], self.plan.get("startProps", 1))
         k = 0
         for i, stop in enumerate(self.stops):
@@ -407,8 +460,8 @@ class Level:
             for j, (kind, _) in enumerate(wanted):
                 back = m + 3.5 + 1.8 * j
                 if back > m + corridor - 1.5:
-                    self.err("/route/%d/before: more enemies than the corridor in front holds"
-                             % (i - 1))
+                    self.err("%s/before: more enemies than the corridor in front holds"
+                             % self.at(i))
                 side = 1.2 if j % 2 else -1.2
                 at = [cx - din[0] * back + din[1] * side, cz - din[1] * back - din[0] * side]
                 name = "%s %d" % (kind.capitalize() if kind != "flyingTriple" else
@@ -481,6 +534,7 @@ class Level:
                             "position": r3([portal_at[0], PORTAL_SINK, portal_at[1]]),
                             "rotation": [0, portal_face, 0]}]},
             {"name": "Throwables", "children": self.props},
+            {"name": "Scenery", "children": self.decor},
             {"name": "Rocks",
              "components": [{"type": "EnvCosmetics",
                              "rocks": ["Rocks/" + r["name"] for r in self.rocks],
@@ -488,6 +542,8 @@ class Level:
              "children": self.rocks},
             {"template": "framework/effects"},
             {"template": "player/hero", "position": r3([sx, 0, sz]), "rotation": [0, face, 0]},
+            # The arrow beside the hero toward the next gate, then the portal, after idle time.
+            {"template": "player/guide"},
             health_bar(sx, sz),
             {"name": "Nearby", "components": [{"type": "PlayerTeamTargetFinder",
                                                "detectionRadius": 10,
@@ -495,9 +551,8 @@ class Level:
             {"name": "Input", "components": [{"type": "PlayerInput"}]},
             {"name": "UI", "children": [{"name": "Joystick", "components": [
                 {"type": "Joystick", "anchorMin": [0, 0.4], "anchorMax": [1, 1]}]}]},
+            # The HUD's start screen starts the round.
             {"template": "ui/hud"},
-            # The levels have no start screen yet: the round starts in the first frame.
-            {"name": "Starter", "components": [{"type": "DevRoundStarter"}]},
         ]
         return {"nodes": nodes}
 
@@ -506,6 +561,10 @@ class Level:
         out = {}
         for key in ("Ground", "Wall", "Backdrop", "Prop", "Rock"):
             out[key] = {"type": "Material", "color": pal[key.lower()] + [1]}
+        if "decor" in pal:
+            out["Decor"] = {"type": "Material", "color": pal["decorColor"] + [1]}
+            if "decorGlow" in pal:
+                out["Decor"]["emission"] = pal["decorGlow"] + [1]
         if "backdropGlow" in pal:
             out["Backdrop"]["emission"] = pal["backdropGlow"] + [1]
         return out
@@ -545,19 +604,20 @@ class Level:
         sz = lambda z: round(maxz - z, 2)  # north (+z) up
         w, h = round(maxx - minx, 2), round(maxz - minz, 2)
         out = ['<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %s %s" width="%d" '
-               'height="%d" font-family="sans-serif">' % (w, h, int(w * 2.5), int(h * 2.5))]
+               'height="%d" font-family="sans-serif">' % (w, h, int(w * 4), int(h * 4))]
         out.append('<rect width="%s" height="%s" fill="%s"/>' % (w, h, hexc(pal["backdrop"])))
-        for (a, b) in self.map_corridors:
-            out.append('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="%s" stroke-width="%s"/>'
-                       % (sx(a[0]), sz(a[1]), sx(b[0]), sz(b[1]), hexc(pal["wall"]),
-                          2 * SIDE + WALL))
-            out.append('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="%s" stroke-width="%s"/>'
-                       % (sx(a[0]), sz(a[1]), sx(b[0]), sz(b[1]), hexc(pal["ground"]),
-                          2 * HALF))
+        # Ring walls, then the corridors over them, then the clearings' floors over the
+        # corridors' walls: each mouth shows as a gap in its ring.
         for (c, r) in self.map_rings:
-            out.append('<circle cx="%s" cy="%s" r="%s" fill="%s" stroke="%s" stroke-width="%s"/>'
-                       % (sx(c[0]), sz(c[1]), r + WALL / 2, hexc(pal["ground"]),
-                          hexc(pal["wall"]), WALL))
+            out.append('<circle cx="%s" cy="%s" r="%s" fill="none" stroke="%s" stroke-width="%s"/>'
+                       % (sx(c[0]), sz(c[1]), r + WALL / 2, hexc(pal["wall"]), WALL))
+        for colour, width in ((pal["wall"], 2 * SIDE + WALL), (pal["ground"], 2 * HALF)):
+            for (a, b) in self.map_corridors:
+                out.append('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="%s" stroke-width="%s"/>'
+                           % (sx(a[0]), sz(a[1]), sx(b[0]), sz(b[1]), hexc(colour), width))
+        for (c, r) in self.map_rings:
+            out.append('<circle cx="%s" cy="%s" r="%s" fill="%s"/>'
+                       % (sx(c[0]), sz(c[1]), r, hexc(pal["ground"])))
         for (p, d) in self.map_gates:
             ox, oz = d[1] * HALF, -d[0] * HALF
             out.append('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="#c0392b" '
@@ -592,6 +652,58 @@ class Level:
         return "\n".join(out)
 
 
+FLOOR_SIDES = 16
+
+
+def floor_disc(name, at, inradius):
+    """The walkable floor of a room: a flat polygon at height 0 whose edges touch the circle of
+    `inradius`, a fan about its centre, each triangle facing up."""
+    rim = inradius / math.cos(math.pi / FLOOR_SIDES)
+    vertices = [[0, 0, 0]]
+    for k in range(FLOOR_SIDES):
+        t = 2 * math.pi * k / FLOOR_SIDES
+        vertices.append(r3([rim * math.sin(t), 0, rim * math.cos(t)]))
+    indices = []
+    for k in range(FLOOR_SIDES):
+        indices += [0, 1 + k, 1 + (k + 1) % FLOOR_SIDES]
+    return {"name": name, "layer": "Ground", "position": r3([at[0], 0, at[1]]),
+            "components": [{"type": "MeshCollider", "vertices": vertices, "indices": indices}]}
+
+
+def decor_node(kind, mat, size, turn):
+    """Scenery on the land beside the route, for the look only: no collider, off the walkable
+    mesh. Its origin is its foot."""
+    def part(name, mesh, material, pos, scale, rot=(0, 0, 0)):
+        n = {"name": name, "position": r3(pos), "scale": r3(scale),
+             "components": [renderer(mesh, material)]}
+        if any(rot):
+            n["rotation"] = list(rot)
+        return n
+    main, trunk = mat + "Decor", mat + "Wall"
+    k = size
+    shapes = {
+        "trees": [part("Trunk", "Cylinder", trunk, [0, 0.6 * k, 0], [0.45 * k, 0.6 * k, 0.45 * k]),
+                  part("Crown", "Cone", main, [0, 2.4 * k, 0], [2.6 * k, 3.0 * k, 2.6 * k]),
+                  part("Top", "Cone", main, [0, 3.6 * k, 0], [1.8 * k, 2.0 * k, 1.8 * k])],
+        "cacti": [part("Stem", "Capsule", main, [0, 1.3 * k, 0], [0.8 * k, 1.3 * k, 0.8 * k]),
+                  part("Arm", "Capsule", main, [0.6 * k, 1.5 * k, 0], [0.5 * k, 0.6 * k, 0.5 * k]),
+                  part("Arm 2", "Capsule", main, [-0.55 * k, 1.1 * k, 0],
+                       [0.45 * k, 0.5 * k, 0.45 * k])],
+        "spikes": [part("Spike", "Cone", main, [0, 1.6 * k, 0], [1.4 * k, 3.2 * k, 1.4 * k]),
+                   part("Spike 2", "Cone", main, [0.8 * k, 0.9 * k, 0.3 * k],
+                        [0.9 * k, 1.8 * k, 0.9 * k], (0, 0, -14))],
+        "crystals": [part("Crystal", "Cone", main, [0, 1.5 * k, 0], [1.0 * k, 3.0 * k, 1.0 * k],
+                          (8, 0, 6)),
+                     part("Crystal 2", "Cone", main, [0.7 * k, 0.9 * k, 0],
+                          [0.7 * k, 1.8 * k, 0.7 * k], (0, 0, -24)),
+                     part("Crystal 3", "Cone", main, [-0.6 * k, 0.7 * k, 0.3 * k],
+                          [0.6 * k, 1.4 * k, 0.6 * k], (18, 0, 20))],
+        "pillars": [part("Shaft", "Cylinder", main, [0, 1.6 * k, 0], [1.1 * k, 1.6 * k, 1.1 * k]),
+                    part("Cap", "Box", trunk, [0, 3.3 * k, 0], [1.6 * k, 0.3 * k, 1.6 * k])],
+    }
+    return {"name": kind, "rotation": [0, turn, 0], "children": shapes[kind]}
+
+
 def health_bar(x, z):
     image = lambda size, color, radius, extra: {
         "type": "Image", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": size,
@@ -608,7 +720,6 @@ def health_bar(x, z):
 
 def enemy_xp():
     """Each kind's experience, as its data asset holds it (or the declared default)."""
-    from content_json import declared_defaults
     default = declared_defaults()["types"]["EnemyData"]["xp"]
     out = {}
     for kind, name in ENEMY_DATA.items():
@@ -619,7 +730,25 @@ def enemy_xp():
     return out
 
 
+def table_rows(xp):
+    """The levels' table in docs/levels.md, one line per level."""
+    rows = []
+    for n in range(1, LEVELS + 1):
+        lv = Level(n, load_plan(n))
+        totals = lv.totals(xp)
+        waves = sum(t["waves"] for t in totals)
+        wave_enemies = sum(t["wave_enemies"] for t in totals)
+        before = sum(t["before"] for t in totals)
+        rows.append("| %d | %s | %d | %d | %d | %d | %d |" % (
+            n, lv.plan.get("name", ""), len(totals), waves, wave_enemies, before,
+            sum(t["xp"] for t in totals)))
+    return rows
+
+
 def main():
+    if sys.argv[1:] == ["--table"]:
+        print("\n".join(table_rows(enemy_xp())))
+        return
     OUT.node_file("templates/level_flow/gate.json", gate_template())
     OUT.node_file("templates/level_flow/portal.json", portal_template())
     for name, fields in SHARED_MATERIALS.items():
@@ -627,7 +756,7 @@ def main():
     xp = enemy_xp()
     docs = os.path.join(os.path.dirname(OUT.root), "docs", "levels")
     os.makedirs(docs, exist_ok=True)
-    for n in [int(a) for a in os.environ.get("ONLY", "").split(",") if a] or range(1, LEVELS + 1):
+    for n in range(1, LEVELS + 1):
         lv = Level(n, load_plan(n))
         OUT.scene_file("scenes/levels/level%d.json" % n, lv.scene())
         for name, asset in lv.materials().items():

@@ -70,8 +70,6 @@ public:
         level.GetComponentsInChildren(areas);
         for (Ai_CircleArea* area : areas) CheckArea(*area);
 
-        // Looked up in this scene, not through the single-instance slot, which a check that
-        // loads scene after scene without running a frame may still find filled.
         std::vector<Portal*> portals;
         scene_.FindComponents(portals, true);
         const Portal* portal = portals.empty() ? nullptr : portals.front();

@@ -1,5 +1,6 @@
 #include "app/test_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "platform/scene/scene.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/joystick.h"
+#include "player/player_controller.h"
 
 namespace gf {
 namespace {
@@ -29,16 +31,18 @@ struct StepKind {
 const std::vector<StepKind>& Kinds() {
     static const std::vector<StepKind> kinds = {
         {"run", {"frames", "seconds"}},
-        {"call", {"singleton", "node", "component", "op", "args"}},
+        {"call", {"singleton", "node", "component", "all", "op", "args"}},
         {"query",
-         {"pref", "time", "scene", "singleton", "node", "component", "field", "what", "log",
-          "analytics", "expect", "atLeast", "atMost"}},
+         {"pref", "time", "scene", "singleton", "node", "component", "all", "count", "field",
+          "what", "log", "analytics", "expect", "atLeast", "atMost"}},
         {"app", {"paused"}},
         {"pointer", {"phase", "x", "y"}},
         {"joystick", {"x", "y", "release"}},
         {"key", {"key", "phase"}},
         {"click", {"widget"}},
         {"screenshot", {"file"}},
+        {"walk", {"to", "within", "seconds", "node"}},
+        {"repeat", {"times", "steps", "until"}},
     };
     return kinds;
 }
@@ -83,6 +87,65 @@ Component* FindByType(Engine& engine, const std::string& typeName, std::string& 
     return c;
 }
 
+// Every live component of the type (or of a type described on top of it): enabled, on an
+// active node, and set up. One switched on this frame sets itself up at the start of the next;
+// a call before that (a kill) would be undone by its own set-up. In the order of their paths,
+// so that what a script sees and does follows no order of the scene file; namesakes (clones of
+// one template) keep the order of the walk, and they answer alike.
+std::vector<Component*> FindAll(Engine& engine, const std::string& typeName, std::string& error) {
+    std::vector<Component*> found;
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    if (!type || !type->isComponent) {
+        error = "no component type \"" + typeName + "\"";
+        return found;
+    }
+    std::vector<Node*> stack(engine.scene().roots().rbegin(), engine.scene().roots().rend());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->activeInHierarchy()) continue;
+        for (const auto& c : n->components())
+            if (!c->isDestroyed() && c->isActiveAndEnabled() && c->isSetUp() &&
+                c->typeInfo().IsA(typeName))
+                found.push_back(c.get());
+        stack.insert(stack.end(), n->children().rbegin(), n->children().rend());
+    }
+    std::vector<std::pair<std::string, Component*>> byPath;
+    for (Component* c : found) byPath.emplace_back(c->node()->Path(), c);
+    std::stable_sort(byPath.begin(), byPath.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < byPath.size(); ++i) found[i] = byPath[i].second;
+    return found;
+}
+
+// A walk's way points as the script wrote them: one point [x, z] or node path, or a list of them.
+std::vector<Json> WayPoints(const Json& to) {
+    if (to.is_string() || (to.size() == 2 && to[0].is_number())) return {to};
+    return std::vector<Json>(to.begin(), to.end());
+}
+
+// What a query's expectations ("expect", "atLeast", "atMost") say of its value: null when they
+// hold, else the expectations missed.
+Json Missed(const Json& step, const Json& value) {
+    // A fight's outcome is a range, not a figure: "atLeast" and "atMost" bound a number.
+    Json bounds = Json::object();
+    for (const char* bound : {"atLeast", "atMost"})
+        if (step.contains(bound) &&
+            !WithinBound(value, step[bound], std::string_view(bound) == "atLeast"))
+            bounds[bound] = step[bound];
+    const bool missed = step.contains("expect") && !Matches(value, step["expect"]);
+    if (bounds.empty()) return missed ? step["expect"] : Json();
+    if (missed) bounds["expect"] = step["expect"];
+    return bounds;
+}
+
+// A repeat's "until": a query of its own, without the "do".
+Json UntilQuery(const Json& step) {
+    Json query = step["until"];
+    if (query.is_object()) query["do"] = "query";
+    return query;
+}
+
 Component* FindTarget(Engine& engine, const Json& step, std::string& error) {
     if (step.contains("singleton"))
         return FindByType(engine, step["singleton"].get<std::string>(), error);
@@ -114,7 +177,8 @@ bool TestDriver::Load(const std::string& file, std::string& error) {
 
 bool TestDriver::LoadText(const std::string& text, const std::string& name, std::string& error) {
     name_ = name;
-    if (!ParseJson(text, "script " + name, steps_, error, /*comments=*/false)) return false;
+    // Comments as in content: a generated script says so in its first line.
+    if (!ParseJson(text, "script " + name, steps_, error, /*comments=*/true)) return false;
     if (!steps_.is_array()) {
         error = "script " + name + ": a script is an array of steps";
         return false;
@@ -220,13 +284,58 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
         }
         return true;
     }
+    if (kind == "repeat") {
+        if (!step.contains("times") || !step["times"].is_number_integer() ||
+            step["times"].get<long long>() < 1 || step["times"].get<long long>() > kMaxRunFrames)
+            return error = "\"times\" must be a whole number from 1 to " +
+                           std::to_string(kMaxRunFrames),
+                   false;
+        if (!step.contains("steps") || !step["steps"].is_array() || step["steps"].empty())
+            return error = "\"repeat\" needs \"steps\": an array of steps", false;
+        for (size_t j = 0; j < step["steps"].size(); ++j)
+            if (!Check(step["steps"][j], j, error))
+                return error = "steps/" + std::to_string(j) + ": " + error, false;
+        if (!step.contains("until")) return true;
+        const Json until = UntilQuery(step);
+        if (!until.is_object() || !Check(until, 0, error))
+            return error = "until: " + (error.empty() ? "a query without \"do\"" : error), false;
+        if (!until.contains("expect") && !until.contains("atLeast") && !until.contains("atMost"))
+            return error = "until: a query with \"expect\", \"atLeast\" or \"atMost\"", false;
+        return true;
+    }
+    if (kind == "walk") {
+        auto point = [](const Json& p) {
+            return p.is_string() ||
+                   (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number());
+        };
+        const bool one = step.contains("to") && point(step["to"]);
+        const bool route = step.contains("to") && step["to"].is_array() && !step["to"].empty() &&
+                           std::all_of(step["to"].begin(), step["to"].end(), point);
+        if (!one && !route)
+            return error = "\"to\" must be a point [x, z] or a node path, or a list of them",
+                   false;
+        if (step.contains("within") &&
+            (!step["within"].is_number() || !(step["within"].get<double>() > 0)))
+            return error = "\"within\" must be a distance above 0", false;
+        if (step.contains("seconds") &&
+            (!step["seconds"].is_number() || !(step["seconds"].get<double>() > 0) ||
+             step["seconds"].get<double>() > kMaxRunSeconds))
+            return error = "\"seconds\" must be a number above 0 and up to " +
+                           std::to_string(static_cast<int>(kMaxRunSeconds)),
+                   false;
+        return string("node", false);
+    }
     if (kind == "click") return string("widget", true);
     if (kind == "screenshot") return string("file", true);
     if (kind == "call") {
         if (!string("op", true)) return false;
         if (step.contains("args") && !step["args"].is_array())
             return error = "\"args\" must be an array", false;
+        const int targets = (step.contains("singleton") ? 1 : 0) + (step.contains("node") ? 1 : 0) +
+                            (step.contains("all") ? 1 : 0);
+        if (targets != 1) return error = "a call names one of singleton, node, all", false;
         if (step.contains("singleton")) return string("singleton", true);
+        if (step.contains("all")) return string("all", true);
         return string("node", true) && string("component", true);
     }
     // query
@@ -242,13 +351,16 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
                    false;
     }
     int targets = 0;
-    for (const char* k : {"pref", "time", "scene", "singleton", "node", "log", "analytics"})
+    for (const char* k :
+         {"pref", "time", "scene", "singleton", "node", "all", "count", "log", "analytics"})
         targets += step.contains(k) ? 1 : 0;
     if (targets != 1)
         return error =
-                   "a query names exactly one of pref, time, scene, singleton, node, log, "
-                   "analytics",
+                   "a query names exactly one of pref, time, scene, singleton, node, all, count, "
+                   "log, analytics",
                false;
+    if (step.contains("all")) return string("all", true) && string("field", false);
+    if (step.contains("count")) return string("count", true);
     if (step.contains("analytics")) return string("analytics", true);
     if (step.contains("pref")) return string("pref", true);
     if (step.contains("time")) return string("time", true);
@@ -324,6 +436,8 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
         if (!error.empty()) fail(error);
         return;
     }
+    if (kind == "walk") return Walk(engine, step, index, lines);
+    if (kind == "repeat") return Repeat(engine, step, index, lines);
     std::string error;
     if (kind == "screenshot") {
         const std::string file = step["file"].get<std::string>();
@@ -344,19 +458,7 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     Json value = Query(engine, step, error);
     if (!error.empty()) return fail(error);
     Json line = {{"step", index}, {"value", value}};
-    // A fight's outcome is a range, not a figure: "atLeast" and "atMost" bound a number.
-    Json bounds = Json::object();
-    for (const char* bound : {"atLeast", "atMost"})
-        if (step.contains(bound) &&
-            !WithinBound(value, step[bound], std::string_view(bound) == "atLeast"))
-            bounds[bound] = step[bound];
-    Json expected;
-    const bool missed = step.contains("expect") && !Matches(value, step["expect"]);
-    if (missed && bounds.empty()) expected = step["expect"];
-    if (!bounds.empty()) {
-        if (missed) bounds["expect"] = step["expect"];
-        expected = bounds;
-    }
+    const Json expected = Missed(step, value);
     if (!expected.is_null()) {
         line["expected"] = expected;
         line["ok"] = false;
@@ -365,6 +467,35 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
                    value.dump());
     }
     lines.push_back(std::move(line));
+}
+
+void TestDriver::Repeat(Engine& engine, const Json& step, size_t index, std::vector<Json>& lines) {
+    const long long times = step["times"].get<long long>();
+    const bool bounded = step.contains("until");
+    const Json until = bounded ? UntilQuery(step) : Json();
+    Json value;
+    for (long long t = 0; t < times; ++t) {
+        // The inner steps' lines carry the repeat's own index.
+        for (const Json& inner : step["steps"]) {
+            RunStep(engine, inner, index, lines);
+            if (cutShort_ || engine.quitRequested()) return;
+        }
+        if (!bounded) continue;
+        std::string error;
+        value = Query(engine, until, error);
+        if (!error.empty()) {
+            log::Error("script {}: step {}: until: {}", name_, index, error);
+            lines.push_back({{"step", index}, {"error", "until: " + error}});
+            return;
+        }
+        if (Missed(until, value).is_null()) return;
+    }
+    if (!bounded) return;
+    const Json expected = Missed(until, value);
+    lines.push_back({{"step", index}, {"value", value}, {"expected", expected}, {"ok", false}});
+    ++failures_;
+    log::Error("script {}: step {}: after {} times, until still expects {}, got {}", name_, index,
+               times, expected.dump(), value.dump());
 }
 
 bool TestDriver::Capped(const Engine& engine) const {
@@ -434,12 +565,34 @@ std::string TestDriver::Input(Engine& engine, const Json& step) {
 }
 
 Json TestDriver::Call(Engine& engine, const Json& step, std::string& error, bool& hasValue) {
+    if (step.contains("all")) {
+        // What one call does (a kill) may take another target away: each is looked up again.
+        std::vector<Handle<Component>> targets;
+        for (Component* c : FindAll(engine, step["all"].get<std::string>(), error))
+            targets.emplace_back(c);
+        if (!error.empty()) return nullptr;
+        Json values = Json::array();
+        for (const Handle<Component>& handle : targets) {
+            Component* c = handle.get();
+            if (!c || c->isDestroyed()) continue;
+            bool one = false;
+            Json value = CallOne(engine, *c, step, error, one);
+            if (!error.empty()) return nullptr;
+            if (one) values.push_back(value), hasValue = true;
+        }
+        return values;
+    }
     Component* target = FindTarget(engine, step, error);
     if (!target) return nullptr;
+    return CallOne(engine, *target, step, error, hasValue);
+}
+
+Json TestDriver::CallOne(Engine& engine, Component& target, const Json& step, std::string& error,
+                         bool& hasValue) {
     const std::string opName = step["op"].get<std::string>();
-    const OpInfo* op = target->typeInfo().FindOp(opName);
+    const OpInfo* op = target.typeInfo().FindOp(opName);
     if (!op) {
-        error = target->typeInfo().name + " has no operation " + opName;
+        error = target.typeInfo().name + " has no operation " + opName;
         return nullptr;
     }
     ReadContext ctx("script");
@@ -458,7 +611,7 @@ Json TestDriver::Call(Engine& engine, const Json& step, std::string& error, bool
         return engine.resources().LoadTemplate(path, e);
     };
     const Json args = step.contains("args") ? step["args"] : Json::array();
-    OpResult result = op->call(*target, args, ctx);
+    OpResult result = op->call(target, args, ctx);
     if (result.ok && ctx.HasErrors()) {
         result.ok = false;
         result.error = ctx.errors().front();
@@ -510,6 +663,26 @@ Json TestDriver::Query(Engine& engine, const Json& step, std::string& error) {
         for (const std::string& line : engine.analyticsLines()) events.push_back(Json::parse(line));
         return events;
     }
+    if (step.contains("count"))
+        return FindAll(engine, step["count"].get<std::string>(), error).size();
+    if (step.contains("all")) {
+        // Node paths, or one field of each in the order of their paths.
+        const std::vector<Component*> all = FindAll(engine, step["all"].get<std::string>(), error);
+        Json values = Json::array();
+        for (Component* c : all) {
+            if (!step.contains("field")) {
+                values.push_back(c->node()->Path());
+                continue;
+            }
+            const FieldInfo* field = c->typeInfo().FindField(step["field"].get<std::string>());
+            if (!field) {
+                error = c->typeInfo().name + " has no field " + step["field"].get<std::string>();
+                return nullptr;
+            }
+            values.push_back(field->write(*c));
+        }
+        return values;
+    }
     if (step.contains("singleton") || step.contains("component")) {
         Component* target = FindTarget(engine, step, error);
         if (!target) return nullptr;
@@ -539,6 +712,97 @@ Json TestDriver::Query(Engine& engine, const Json& step, std::string& error) {
     error = "no node value \"" + what +
             "\" (position, rotation, scale, active, activeSelf, children, layer, exists)";
     return nullptr;
+}
+
+}  // namespace gf
+
+namespace gf {
+
+Node* TestDriver::Walker(Engine& engine, const Json& step, std::string& error) {
+    if (step.contains("node")) {
+        const std::string path = step["node"].get<std::string>();
+        Node* node = engine.scene().FindPath(path);
+        if (!node) error = "no node \"" + path + "\"";
+        return node;
+    }
+    PlayerController* hero = engine.scene().FindComponent<PlayerController>();
+    Node* body = hero ? hero->playerChild.get() : nullptr;
+    if (!body) error = "no hero in the scene to walk";
+    return body;
+}
+
+void TestDriver::Walk(Engine& engine, const Json& step, size_t index, std::vector<Json>& lines) {
+    auto fail = [&](const std::string& why) {
+        log::Error("script {}: step {}: {}", name_, index, why);
+        lines.push_back({{"step", index}, {"error", why}});
+    };
+    std::string error;
+    Handle<Node> walker = Walker(engine, step, error);
+    if (!error.empty()) return fail(error);
+    InputState* input = InputSystem::Current();
+    if (!input) return fail("this build has no input facility");
+    // The thumb goes down where the idle joystick sits, as a player's does.
+    Joystick* stick = nullptr;
+    std::vector<Joystick*> sticks;
+    engine.scene().FindComponents(sticks);
+    for (Joystick* j : sticks)
+        if (!stick && j->isActiveAndEnabled() && j->rect().size().x > 0) stick = j;
+    if (!stick) return fail("no joystick on the screen to walk with");
+    const Vec2 rest = stick->restPixel();
+    const float reach = stick->radiusPixels();
+
+    const std::vector<Json> points = WayPoints(step["to"]);
+    // A node's point is where it stands now: a walk to a gate follows the gate.
+    std::vector<Handle<Node>> nodes;
+    for (const Json& p : points) {
+        Node* node = p.is_string() ? engine.scene().FindPath(p.get<std::string>()) : nullptr;
+        if (p.is_string() && !node) return fail("no node \"" + p.get<std::string>() + "\"");
+        nodes.emplace_back(node);
+    }
+    auto target = [&](size_t i) {
+        if (!points[i].is_string()) return Vec2(points[i][0].get<float>(), points[i][1].get<float>());
+        const Node* node = nodes[i].get();
+        return node ? Vec2(node->position().x, node->position().z) : Vec2(0.0f);
+    };
+    const double within = step.value("within", 0.5);
+    const double until = engine.time().unscaledTime + step.value("seconds", 30.0) - 1e-9;
+    auto flat = [](const Node* n) { return Vec2(n->position().x, n->position().z); };
+    size_t next = 0;
+    input->PushPointerDown(rest);
+    while (!engine.quitRequested()) {
+        const Node* who = walker.get();
+        if (!who) break;
+        while (next < points.size() && glm::distance(flat(who), target(next)) <= within) ++next;
+        if (next == points.size() || engine.time().unscaledTime >= until) break;
+        if (Capped(engine)) {
+            input->PushPointerUp(rest);
+            return void(cutShort_ = true);
+        }
+        // Full deflection toward the next point; screen y runs down, the world's z runs up it.
+        Vec2 dir = target(next) - flat(who);
+        dir /= std::max(glm::length(dir), 1e-6f);
+        input->PushPointerMove(rest + Vec2(dir.x, -dir.y) * reach);
+        Frame(engine);
+    }
+    // Back to the centre before the lift, so the lift is no dash: a player stopping on a spot.
+    input->PushPointerMove(rest);
+    Frame(engine);
+    input->PushPointerUp(rest);
+    Frame(engine);
+    const Node* who = walker.get();
+    if (!who) return fail("the walker was taken away during the walk");
+    if (next == points.size()) return;
+    const Vec2 at = flat(who);
+    // The point as the script wrote it, not as a float rounds it.
+    const Json expected = {{"to", points[next]}, {"within", within}};
+    lines.push_back({{"step", index},
+                     {"value", {at.x, at.y}},
+                     {"expected", expected},
+                     {"ok", false}});
+    ++failures_;
+    log::Error("script {}: step {}: the walk did not come within {} of {} in time; it stopped at "
+               "[{}, {}]",
+               name_, index, within, points[next].dump(), at.x, at.y);
 }
 
 }  // namespace gf

@@ -12,7 +12,9 @@
 
 namespace gf {
 
+class Component;
 class Engine;
+class Node;
 enum class Key : uint8_t;
 
 class TestDriver {
@@ -57,6 +59,15 @@ private:
     nlohmann::json Query(Engine& engine, const nlohmann::json& step, std::string& error);
     nlohmann::json Call(Engine& engine, const nlohmann::json& step, std::string& error,
                         bool& hasValue);
+    nlohmann::json CallOne(Engine& engine, Component& target, const nlohmann::json& step,
+                           std::string& error, bool& hasValue);
+    /// Steers the walker along the step's points with a thumb on the joystick, frame by frame.
+    void Walk(Engine& engine, const nlohmann::json& step, size_t index,
+              std::vector<nlohmann::json>& lines);
+    /// Runs the step's inner steps up to `times` times, until its query holds.
+    void Repeat(Engine& engine, const nlohmann::json& step, size_t index,
+                std::vector<nlohmann::json>& lines);
+    Node* Walker(Engine& engine, const nlohmann::json& step, std::string& error);
     /// The pointer, joystick, key and click steps; an error message, or empty.
     std::string Input(Engine& engine, const nlohmann::json& step);
     void Frame(Engine& engine);

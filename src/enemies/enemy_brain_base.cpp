@@ -147,6 +147,10 @@ void EnemyBrainBase::RunRemovalSteps(EnemyState state) {
 }
 
 void EnemyBrainBase::TakeDamage(float damage) {
+    // An enemy switched on this frame is hittable (its colliders carry their markers from its
+    // making) before its first step has read its health and found its visuals: a blow then
+    // would leave it dead with no death fade, switched on for ever, and its area never open.
+    if (!isSetUp()) return;
     if (OutsideThePlayersFight()) return;
     health_ -= damage;
     if (EnemyHealthVisuals* visuals = healthVisuals.get())

@@ -47,12 +47,18 @@ namespace {
 
 int32_t CountOf(const Ai_Wave& w, size_t kind) {
     switch (kind) {
-        case 0: return w.mini;
-        case 1: return w.dodge;
-        case 2: return w.flying;
-        case 3: return w.flyingTriple;
-        case 4: return w.tank;
-        default: return w.grab;
+        case 0:
+            return w.mini;
+        case 1:
+            return w.dodge;
+        case 2:
+            return w.flying;
+        case 3:
+            return w.flyingTriple;
+        case 4:
+            return w.tank;
+        default:
+            return w.grab;
     }
 }
 
@@ -156,7 +162,8 @@ void Ai_CircleArea::SpawnNextWave() {
     if (lastWaveIndex < static_cast<int32_t>(waves.size())) {
         lastWave = waves[static_cast<size_t>(lastWaveIndex)];
         remainingEnemies.clear();
-        StartRoutine(IntervalSpawnerInPosition(initializedBrains[static_cast<size_t>(lastWaveIndex)]));
+        StartRoutine(
+            IntervalSpawnerInPosition(initializedBrains[static_cast<size_t>(lastWaveIndex)]));
         return;
     }
     cleared = true;

@@ -17,8 +17,8 @@ void EditorEnemyPlacer::Place() {
     const size_t count = node()->childCount();
     for (int32_t i = 0; i < xCount; ++i)
         for (int32_t j = 0; j < yCount; ++j) {
-            const auto index = static_cast<size_t>(i) * static_cast<size_t>(yCount) +
-                               static_cast<size_t>(j);
+            const auto index =
+                static_cast<size_t>(i) * static_cast<size_t>(yCount) + static_cast<size_t>(j);
             if (index < count)
                 node()->child(index)->SetLocalPosition(
                     Vec3(spacing * float(i), 0.0f, spacing * float(j)));

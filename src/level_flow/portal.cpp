@@ -42,9 +42,7 @@ void Portal::OpenPortal() {
     tweens.Scale(*node(), Vec3(appearScale), appearDuration).SetEase(type);
     tweens.MoveAxis(*node(), 1, appearUpperHeight, half).SetEase(type).OnComplete([this, half] {
         active = true;
-        TweenSystem::Of(engine())
-            .MoveAxis(*node(), 1, appearGroundedHeight, half)
-            .SetEase(type);
+        TweenSystem::Of(engine()).MoveAxis(*node(), 1, appearGroundedHeight, half).SetEase(type);
     });
 }
 

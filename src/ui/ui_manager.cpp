@@ -1,7 +1,14 @@
 #include "ui/ui_manager.h"
 
+#include <string>
+
+#include "framework/game_events.h"
+#include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/scene/node.h"
+#include "platform/widgets/button.h"
+#include "platform/widgets/label.h"
 
 namespace gf {
 
@@ -10,10 +17,36 @@ void UI_Manager::Describe(TypeBuilder<UI_Manager>& t) {
         .Field("hud", &UI_Manager::hud)
         .Field("winPanel", &UI_Manager::winPanel)
         .Field("losePanel", &UI_Manager::losePanel)
+        .Field("tutorialPanel", &UI_Manager::tutorialPanel)
+        .Field("startBtn", &UI_Manager::startBtn)
+        .Field("levelTxt", &UI_Manager::levelTxt)
         .Signal("onSettingsPanelClosed", &UI_Manager::onSettingsPanelClosed)
-        .Op("OpenResultPanel", &UI_Manager::OpenResultPanel);
+        .Op("OpenResultPanel", &UI_Manager::OpenResultPanel)
+        .Op("StartGame", &UI_Manager::StartGame);
 }
 GF_REGISTER(UI_Manager)
+
+void UI_Manager::OnFirstEnabled() {
+    if (Button* start = startBtn.get()) start->onClick.AddListener(this, [this] { StartGame(); });
+    // Level scenes are numbered by level in the build's list, so the index is the level.
+    if (Label* level = levelTxt.get())
+        level->SetText("Level " + std::to_string(engine().activeSceneIndex()));
+    GameEvents* events = GameEvents::Existing();
+    const bool started = events && events->HasRoundStarted();
+    if (Node* n = tutorialPanel.get()) n->SetActive(!started);
+    if (!events) return;
+    events->OnGameStarted.AddListener(this, [this] {
+        if (Node* n = tutorialPanel.get()) n->SetActive(false);
+        if (Node* n = joystick.get()) n->SetActive(true);
+        if (Node* n = hud.get()) n->SetActive(true);
+    });
+}
+
+void UI_Manager::StartGame() {
+    GameEvents* events = GameEvents::Existing();
+    if (!events || events->HasRoundStarted()) return;
+    events->StartRound();
+}
 
 // By value: an operation's arguments are read into values of its parameter types.
 // NOLINTNEXTLINE(performance-unnecessary-value-param)

@@ -1,4 +1,6 @@
-// The HUD: panels of the round (start, in-play, result) and what opens and closes them.
+// The HUD: panels of the round (start, in-play, result) and what opens and closes them. The
+// start screen shows over the frozen level until the round starts, by its button or by a
+// development scene's own starter: it closes on the round's start, however that comes.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,8 @@ namespace gf {
 
 template <class T>
 class TypeBuilder;
+class Button;
+class Label;
 
 class UI_Manager final : public Singleton<UI_Manager> {
     GF_TYPE(UI_Manager)
@@ -21,11 +25,19 @@ public:
 
     void OpenResultPanel(bool win, std::vector<UpgradeID> playerUpgrades, int32_t enemiesSlain,
                          int32_t xpGained, int32_t ingotsCollected);
+    /// The start button: the round starts, and the start screen gives way to the in-play HUD.
+    void StartGame();
+
+    void OnFirstEnabled() override;
 
     Handle<Node> joystick;
     Handle<Node> hud;
     Handle<Node> winPanel;
     Handle<Node> losePanel;
+    /// The start screen shown before the round starts.
+    Handle<Node> tutorialPanel;
+    Handle<Button> startBtn;
+    Handle<Label> levelTxt;
 
     /// Raised by the settings panel when it closes (the sound setting may have changed).
     Event<> onSettingsPanelClosed;

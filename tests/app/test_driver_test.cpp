@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
 #include "app/test_driver.h"
+#include "enemies/enemy_brain_base.h"
 #include "framework/game_events.h"
+#include "platform/content/content_loader.h"
+#include "platform/resources/resources.h"
 #include "platform/engine/engine.h"
 #include "scene_fixture.h"
 
@@ -53,6 +57,33 @@ TEST(TestDriverTest, AMalformedScriptIsRefusedNamingTheStep) {
         {"[{\"do\": \"screenshot\", \"file\": 3}]", "script s: step 0: \"file\" must be a string"},
         {"[{\"do\": \"query\", \"pref\": \"level\", \"atLeast\": \"2\"}]",
          "script s: step 0: \"atLeast\" must be a number, or an array of numbers and nulls"},
+        {"[{\"do\": \"walk\", \"to\": [1, 2, 3]}]",
+         "script s: step 0: \"to\" must be a point [x, z] or a node path, or a list of them"},
+        {"[{\"do\": \"walk\", \"to\": []}]",
+         "script s: step 0: \"to\" must be a point [x, z] or a node path, or a list of them"},
+        {"[{\"do\": \"walk\", \"to\": [[1, 2], [3]]}]",
+         "script s: step 0: \"to\" must be a point [x, z] or a node path, or a list of them"},
+        {"[{\"do\": \"walk\", \"to\": [1, 2], \"within\": 0}]",
+         "script s: step 0: \"within\" must be a distance above 0"},
+        {"[{\"do\": \"walk\", \"to\": [1, 2], \"seconds\": 1e9}]",
+         "script s: step 0: \"seconds\" must be a number above 0 and up to 3600"},
+        {"[{\"do\": \"call\", \"all\": \"EnemyBrainBase\", \"singleton\": \"GameEvents\", "
+         "\"op\": \"IsAlive\"}]",
+         "script s: step 0: a call names one of singleton, node, all"},
+        {"[{\"do\": \"query\", \"count\": \"EnemyBrainBase\", \"all\": \"EnemyBrainBase\"}]",
+         "script s: step 0: a query names exactly one of"},
+        {"[{\"do\": \"repeat\", \"times\": 0, \"steps\": [{\"do\": \"run\", \"frames\": 1}]}]",
+         "script s: step 0: \"times\" must be a whole number from 1 to 1000000"},
+        {"[{\"do\": \"repeat\", \"times\": 2, \"steps\": []}]",
+         "script s: step 0: \"repeat\" needs \"steps\": an array of steps"},
+        {"[{\"do\": \"repeat\", \"times\": 2, \"steps\": [{\"do\": \"run\", \"frames\": -1}]}]",
+         "script s: step 0: steps/0: \"frames\" must be a whole number"},
+        {"[{\"do\": \"repeat\", \"times\": 2, \"steps\": [{\"do\": \"run\", \"frames\": 1}], "
+         "\"until\": {\"pref\": \"level\"}}]",
+         "script s: step 0: until: a query with \"expect\", \"atLeast\" or \"atMost\""},
+        {"[{\"do\": \"repeat\", \"times\": 2, \"steps\": [{\"do\": \"run\", \"frames\": 1}], "
+         "\"until\": {\"colour\": 1, \"expect\": 1}}]",
+         "script s: step 0: until: \"query\" takes no \"colour\""},
     };
     for (const Case& c : cases) {
         TestDriver driver;
@@ -207,6 +238,139 @@ TEST(TestDriverTest, BoundsCheckANumberFromBelowAndAbove) {
             EXPECT_EQ(lines[0]["ok"], false);
         }
     }
+}
+
+// The walk's only input is a thumb on the on-screen joystick: it goes down where the joystick
+// rests, drags toward each point in turn, eases back to the centre and lifts, so the lift is no
+// release jump.
+TEST(TestDriverTest, AWalkSteersTheHeroWithAThumbOnTheJoystickAlongItsPoints) {
+    test::SceneFixture f;
+    ASSERT_TRUE(f.engine().LoadSceneNow("dev/hero_range"));
+    TestDriver driver;
+    std::string error;
+    ASSERT_TRUE(driver.LoadText(R"([
+        {"do": "run", "frames": 5},
+        {"do": "walk", "to": [[4, 0], [4, 4]], "within": 0.5, "seconds": 10},
+        {"do": "query", "node": "Hero/Characters/Pistol01", "what": "position"},
+        {"do": "query", "node": "UI/Joystick", "component": "Joystick", "field": "held"},
+        {"do": "query", "singleton": "PlayerBrain", "field": "releaseJumping"},
+        {"do": "walk", "to": "Dummies/Dummy East", "within": 1.5, "seconds": 10},
+        {"do": "query", "node": "Hero/Characters/Pistol01", "what": "position"},
+        {"do": "walk", "to": [-4, 4], "within": 0.3, "seconds": 0.2}])",
+                                "s", error))
+        << error;
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(driver.Run(f.engine(), out), 1);  // the short second walk misses
+    std::rewind(out);
+    std::vector<nlohmann::json> lines;
+    char buffer[1024];
+    while (std::fgets(buffer, sizeof buffer, out)) lines.push_back(nlohmann::json::parse(buffer));
+    std::fclose(out);
+    ASSERT_EQ(lines.size(), 5u);
+    const nlohmann::json& at = lines[0]["value"];
+    EXPECT_NEAR(at[0].get<double>(), 4.0, 0.5);
+    EXPECT_NEAR(at[2].get<double>(), 4.0, 0.5);
+    EXPECT_EQ(lines[1]["value"], false);
+    EXPECT_EQ(lines[2]["value"], false);
+    // A node as the goal: the dummy at (3, 6), reached as near as its body lets the hero.
+    const nlohmann::json& byDummy = lines[3]["value"];
+    EXPECT_LE(std::hypot(byDummy[0].get<double>() - 3.0, byDummy[2].get<double>() - 6.0), 1.5);
+    // 0.2 s at a run covers a metre or two of the seven: the line says where it stopped.
+    EXPECT_EQ(lines[4]["step"], 7);
+    EXPECT_EQ(lines[4]["ok"], false);
+    EXPECT_EQ(lines[4]["expected"], (nlohmann::json{{"to", {-4, 4}}, {"within", 0.3}}));
+    EXPECT_LT(lines[4]["value"][0].get<double>(), 3.0);
+    EXPECT_GT(lines[4]["value"][0].get<double>(), -3.0);
+}
+
+// A repeat runs its steps again and again until its query holds, and fails once its times are
+// spent without it: a fight is fought until its area opens, however its waves are timed.
+TEST(TestDriverTest, ARepeatRunsItsStepsUntilItsQueryHoldsOrFailsWhenItsTimesAreSpent) {
+    test::SceneFixture f;
+    TestDriver driver;
+    std::string error;
+    // A comment, as a generated script's first line carries one.
+    ASSERT_TRUE(driver.LoadText(R"(// Written by hand.
+    [
+        {"do": "repeat", "times": 10, "steps": [{"do": "run", "frames": 3}],
+         "until": {"time": "frame", "atLeast": 7}},
+        {"do": "query", "time": "frame"},
+        {"do": "repeat", "times": 2, "steps": [{"do": "run", "frames": 1},
+                                               {"do": "query", "time": "frame"}],
+         "until": {"time": "frame", "expect": 100}},
+        {"do": "repeat", "times": 2, "steps": [{"do": "run", "frames": 1}]},
+        {"do": "query", "time": "frame"}])",
+                                "s", error))
+        << error;
+    const uint64_t start = f.time().frameCount;
+    ASSERT_EQ(start, 0u);
+    const auto lines = driver.RunCollect(f.engine());
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], (nlohmann::json{{"step", 1}, {"value", 9}}));  // three times three
+    EXPECT_EQ(lines[1], (nlohmann::json{{"step", 2}, {"value", 10}}));
+    EXPECT_EQ(lines[2], (nlohmann::json{{"step", 2}, {"value", 11}}));
+    EXPECT_EQ(lines[3], (nlohmann::json{
+                            {"step", 2}, {"value", 11}, {"expected", 100}, {"ok", false}}));
+    EXPECT_EQ(lines[4], (nlohmann::json{{"step", 4}, {"value", 13}}));
+}
+
+// A call on "all" reaches every component of the type and of the types built on it, on active
+// nodes only: the kill of everything a fight has switched on.
+TEST(TestDriverTest, ACallOnAllReachesEveryActiveComponentOfTheTypeAndItsKinds) {
+    test::SceneFixture f;
+    ASSERT_TRUE(f.engine().LoadSceneNow("dev/arena"));
+    f.Frames(5);
+    Node* tank = f.scene().FindPath("Tank");
+    ASSERT_NE(tank, nullptr);
+    tank->SetActive(false);
+    TestDriver driver;
+    std::string error;
+    ASSERT_TRUE(driver.LoadText(R"([
+        {"do": "query", "all": "EnemyBrainBase"},
+        {"do": "call", "all": "EnemyBrainBase", "op": "TakeDamage", "args": [100000]},
+        {"do": "call", "all": "EnemyBrainBase", "op": "IsAlive"},
+        {"do": "query", "count": "MiniEnemyBrain"},
+        {"do": "query", "all": "EnemyBrainBase", "field": "health"},
+        {"do": "call", "all": "EnemyBrainBase", "op": "Fly"},
+        {"do": "query", "count": "NoSuchType"}])",
+                                "s", error))
+        << error;
+    const auto lines = driver.RunCollect(f.engine());
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0]["value"],
+              (nlohmann::json{"Dodge", "Flying", "FlyingTriple", "Grab", "Mini"}));
+    EXPECT_EQ(lines[1]["value"], (nlohmann::json{false, false, false, false, false}));
+    EXPECT_EQ(lines[2]["value"], 2);  // the mini and the dodger
+    ASSERT_EQ(lines[3]["value"].size(), 5u);
+    for (const nlohmann::json& health : lines[3]["value"]) EXPECT_LE(health.get<double>(), 0.0);
+    EXPECT_EQ(lines[4]["error"], "MiniEnemyBrain has no operation Fly");
+    EXPECT_EQ(lines[5]["error"], "no component type \"NoSuchType\"");
+    tank->SetActive(true);
+    EnemyBrainBase* brain = tank->GetComponent<EnemyBrainBase>();
+    ASSERT_NE(brain, nullptr);
+    EXPECT_TRUE(brain->IsAlive());
+
+    // One switched on between frames sets itself up at the start of the next: until then a
+    // kill would be undone by its own set-up, so "all" leaves it out.
+    std::string why;
+    const Template* mini = f.engine().resources().LoadTemplate("enemies/mini", why);
+    ASSERT_NE(mini, nullptr) << why;
+    std::vector<std::string> errors;
+    Node* fresh = f.engine().content().Instantiate(f.scene(), *mini, nullptr, errors);
+    ASSERT_NE(fresh, nullptr);
+    fresh->SetName("Newcomer");
+    TestDriver later;
+    ASSERT_TRUE(later.LoadText(R"([{"do": "query", "all": "TankEnemyBrain"},
+                                   {"do": "call", "all": "MiniEnemyBrain", "op": "IsAlive"},
+                                   {"do": "run", "frames": 1},
+                                   {"do": "call", "all": "MiniEnemyBrain", "op": "IsAlive"}])",
+                               "s", error))
+        << error;
+    const auto after = later.RunCollect(f.engine());
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0]["value"], (nlohmann::json{"Grab", "Tank"}));  // a grabber is a tank kind
+    EXPECT_EQ(after[1]["value"], (nlohmann::json{false, false}));
+    EXPECT_EQ(after[2]["value"], (nlohmann::json{false, false, true}));
 }
 
 }  // namespace

@@ -79,6 +79,20 @@ TEST_F(EnemyBrain, AFatalHitRunsTheRemovalStepsOnceAndEndsInactive) {
     EXPECT_FLOAT_EQ(w.vfx->enemiesDeathVfx->node()->localScale().x, 6.0f);
 }
 
+TEST_F(EnemyBrain, ABlowBeforeItsFirstStepIsIgnoredSoItDiesWithItsFadeLater) {
+    // Switched on this frame, as a wave's enemy is placed: its colliders are marked already.
+    MiniEnemyBrain* e = w.Enemy<MiniEnemyBrain>(Vec3(4, 0, 2));
+    ASSERT_EQ(e->damageColliders.size(), 1u);
+    e->TakeDamage(100.0f);
+    w.Frames(1);
+    EXPECT_TRUE(e->IsAlive());
+    EXPECT_EQ(e->health(), 30.0f);
+    e->TakeDamage(100.0f);
+    EXPECT_EQ(e->enemyState, EnemyState::Dead);
+    w.Simulate(0.5f);
+    EXPECT_FALSE(e->node()->activeSelf()) << "its death fade ran and switched it off";
+}
+
 TEST_F(EnemyBrain, DotsAreWorthAThirdOfTheExperienceRoundedDown) {
     w.data.xp = 2;
     MiniEnemyBrain* e = Spawn();

@@ -35,8 +35,8 @@ using test::LevelFixture;
 struct TotalsCase {
     const char* name;
     std::vector<Ai_Wave> waves;
-    int placed;          // hand-placed enemies of xp 50, switched on
-    int placedAsleep;    // hand-placed enemies switched off at level start
+    int placed;        // hand-placed enemies of xp 50, switched on
+    int placedAsleep;  // hand-placed enemies switched off at level start
     float xp;
     int enemies;
     size_t firstWaveClones;
@@ -46,20 +46,30 @@ TEST(LevelTotals, CountsWavesAndHandPlacedEnemiesAfterTheTripleShotCorrection) {
     const TotalsCase cases[] = {
         {"two minis and a tank", {Ai_Wave{.mini = 2, .tank = 1}}, 0, 0, 270.0f, 3, 3},
         {"and four placed of 50", {Ai_Wave{.mini = 2, .tank = 1}}, 4, 0, 470.0f, 7, 3},
-        {"switched-off placed ones do not count", {Ai_Wave{.mini = 2, .tank = 1}}, 4, 2, 470.0f,
-         7, 3},
+        {"switched-off placed ones do not count",
+         {Ai_Wave{.mini = 2, .tank = 1}},
+         4,
+         2,
+         470.0f,
+         7,
+         3},
         {"three triple-shot flyers bring one", {Ai_Wave{.flyingTriple = 3}}, 0, 0, 250.0f, 1, 1},
         {"every kind",
          {Ai_Wave{.mini = 1, .dodge = 1, .flying = 1, .flyingTriple = 1, .tank = 1, .grab = 1},
           Ai_Wave{}},
-         0, 0, 880.0f, 6, 6},
+         0,
+         0,
+         880.0f,
+         6,
+         6},
     };
     for (const TotalsCase& c : cases) {
         SCOPED_TRACE(c.name);
         LevelFixture level;
         Ai_CircleArea* area = level.Area(Vec3(0.0f, 0.0f, 20.0f), c.waves);
         for (int i = 0; i < c.placed; ++i) level.Placed(Vec3(2.0f * i, 0.0f, 5.0f));
-        for (int i = 0; i < c.placedAsleep; ++i) level.Placed(Vec3(-3.0f, 0.0f, 5.0f), nullptr, false);
+        for (int i = 0; i < c.placedAsleep; ++i)
+            level.Placed(Vec3(-3.0f, 0.0f, 5.0f), nullptr, false);
         level.Start();
         EXPECT_FLOAT_EQ(level.manager->availableXp, c.xp);
         EXPECT_EQ(level.manager->wholeEnemiesCount, c.enemies);

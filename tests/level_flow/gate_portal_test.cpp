@@ -125,8 +125,8 @@ TEST(GateTrigger, OnlyTheHeroPassesAndOnlyOnce) {
         bool passes;
     };
     const Case cases[] = {
-        {"Player", true, true},  {"Player", false, true}, {"", true, false},
-        {"Enemy", true, false},  {"MainCamera", false, false},
+        {"Player", true, true}, {"Player", false, true},      {"", true, false},
+        {"Enemy", true, false}, {"MainCamera", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tag \"" << c.tag << "\", entering " << c.entering);

@@ -18,7 +18,7 @@ TEST(LayoutAids, TheGridPlacerSetsChildrenOutInColumnsOfRowsAndLeavesTheRestAlon
     const Vec3 untouched(-7.0f, 1.0f, -7.0f);
     const Case cases[] = {
         {2, 3, 6, {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}, {2, 0, 0}, {2, 0, 2}, {2, 0, 4}}},
-        {2, 2, 3, {{0, 0, 0}, {0, 0, 2}, {2, 0, 0}}},  // fewer children than cells
+        {2, 2, 3, {{0, 0, 0}, {0, 0, 2}, {2, 0, 0}}},             // fewer children than cells
         {1, 2, 4, {{0, 0, 0}, {0, 0, 2}, untouched, untouched}},  // more children than cells
         {0, 3, 2, {untouched, untouched}},
     };

@@ -73,7 +73,7 @@ struct LevelFixture {
     /// An area under the level at `center` with an entrance and an exit gate node and one
     /// gate leaf whose blocker is a child of it.
     Ai_CircleArea* Area(Vec3 center, std::vector<Ai_Wave> waves, float radius = 6.0f,
-                        std::string name = "Area") {
+                        const std::string& name = "Area") {
         Node* n = f.Spawn(name, level);
         Node* c = f.Spawn("Center", n);
         c->SetPosition(center);

@@ -236,6 +236,27 @@ TEST(NodeTest, WorldPoseFollowsParentsAndSurvivesReparenting) {
     EXPECT_NEAR(child->position().x, 11.0f, 1e-5f);
 }
 
+TEST(NodeTest, ALastSiblingMovesToTheEndAmongChildrenAndAmongRoots) {
+    test::SceneFixture f;
+    Node* parent = f.Spawn("Parent");
+    Node* a = f.Spawn("A", parent);
+    Node* b = f.Spawn("B", parent);
+    Node* c = f.Spawn("C", parent);
+    a->SetLocalPosition({2, 0, 0});
+    const uint64_t changes = f.scene().hierarchyChanges();
+    a->SetAsLastSibling();
+    EXPECT_EQ(parent->children(), (std::vector<Node*>{b, c, a}));
+    EXPECT_EQ(a->parent(), parent);
+    EXPECT_GT(f.scene().hierarchyChanges(), changes);  // the widgets' draw order follows it
+    EXPECT_NEAR(a->position().x, 2.0f, 1e-6f);
+    c->SetAsLastSibling();
+    EXPECT_EQ(parent->children(), (std::vector<Node*>{b, a, c}));
+    Node* other = f.Spawn("Other");
+    parent->SetAsLastSibling();
+    EXPECT_EQ(f.scene().roots().back(), parent);
+    EXPECT_NE(f.scene().roots().back(), other);
+}
+
 TEST(NodeTest, LookAtPointsForwardAndIgnoresAZeroDirection) {
     test::SceneFixture f;
     Node* n = f.Spawn("N");

@@ -139,6 +139,7 @@ public:
     template <class Base>
     TypeBuilder& Inherit() {
         static_assert(std::is_base_of_v<Base, T>);
+        if constexpr (requires { Base::kTypeName; }) info_.bases.emplace_back(Base::kTypeName);
         TypeBuilder<Base> base(info_);
         Base::Describe(base);
         return *this;

@@ -4,6 +4,13 @@
 
 namespace gf {
 
+bool TypeInfo::IsA(std::string_view typeName) const {
+    if (name == typeName) return true;
+    for (const std::string& base : bases)
+        if (base == typeName) return true;
+    return false;
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const FieldInfo& f : fields)
         if (f.name == fieldName) return &f;

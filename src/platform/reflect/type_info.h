@@ -98,7 +98,11 @@ public:
     std::function<std::unique_ptr<Reflected>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    /// The registered types it was described on top of (TypeBuilder::Inherit), nearest first.
+    std::vector<std::string> bases;
 
+    /// This type, or one described on top of the type named `typeName`.
+    bool IsA(std::string_view typeName) const;
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OpInfo* FindOp(std::string_view opName) const;
 };

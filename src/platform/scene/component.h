@@ -36,6 +36,8 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled, and its node active in the hierarchy: the state in which hooks are called.
     bool isActiveAndEnabled() const;
+    /// Its OnFirstEnabled has run: it has set itself up and is in play.
+    bool isSetUp() const { return firstEnabledDone_; }
 
     // --- life cycle hooks -----------------------------------------------------------------
     /// Once, when the node is first active (immediately, if it already is).

@@ -67,8 +67,7 @@ void Joystick::OnTouchUp(Vec2, bool) {
 void Joystick::Draw(UiPainter& painter) {
     if (!visible) return;
     const float s = state().scale;
-    const Rect zone = rect();
-    const Vec2 rest = zone.min + zone.size() * restPosition;
+    const Vec2 rest = restPixel();
     const Vec2 centre = held_ ? centre_ : rest;
     const Vec2 handle = held_ ? handle_ : rest + Vec2(axes_.x, -axes_.y) * radiusPixels();
     const float ring = radiusPixels();

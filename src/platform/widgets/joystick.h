@@ -44,8 +44,12 @@ public:
     void OnTouchUp(Vec2 pixel, bool inside) override;
     void Draw(UiPainter& painter) override;
 
-private:
+    /// Screen pixels a finger travels for a full deflection.
     float radiusPixels() const;
+    /// Where the idle joystick sits on the screen, pixels: where a thumb goes down to steer.
+    Vec2 restPixel() const { return rect().min + rect().size() * restPosition; }
+
+private:
 
     Vec2 axes_{0.0f};
     Vec2 centre_{0.0f};  // pixels, where the finger went down
