@@ -1,5 +1,6 @@
 // Navigation: the crowd step with 50, 200 and 500 agents chasing one moving point (the cost
-// per agent should stay flat), the walkable mesh build, nearest-point queries, and the heap
+// per agent should stay flat), the walkable mesh build (a square level, a long corridor and
+// the game's levels) and a gate's carve on them, nearest-point queries, and the heap
 // allocations of a steady crowd step (operator new and Detour's allocator).
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/memory/library_allocations.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/collider_kinds.h"
 #include "platform/random/random.h"
@@ -87,6 +89,88 @@ void BM_BuildWalkableMesh(benchmark::State& state) {
     state.counters["polygons"] = nav.stats().polygons;
 }
 BENCHMARK(BM_BuildWalkableMesh)->Unit(benchmark::kMillisecond);
+
+// The longest level's shape: a corridor 20 x 520 between two walls, with a pillar every 12 units.
+std::unique_ptr<Engine> MakeCorridor() {
+    EngineSettings s;
+    s.fixedFrameTime = 1.0f / 50.0f;
+    auto e = std::make_unique<Engine>(s);
+    e->Boot();
+    Scene& scene = e->scene();
+    auto box = [&](const char* layer, Vec3 at, Vec3 size) {
+        Node* n = scene.CreateNode(layer);
+        n->layer = e->layers().NameToLayer(layer);
+        n->SetPosition(at);
+        n->AddComponent<BoxCollider>()->size = size;
+    };
+    box("Ground", Vec3(0, -0.5f, 260), Vec3(20, 1, 520));
+    for (float side : {-1.0f, 1.0f})
+        box("Env/Blocker", Vec3(side * 10.5f, 1, 260), Vec3(1, 2, 520));
+    for (float z = 10.0f; z < 520.0f; z += 12.0f)
+        box("Env/Blocker", Vec3(z < 260.0f ? -6.0f : 6.0f, 1, z), Vec3(1.5f, 2, 1.5f));
+    NavigationOf(*e).Rebuild();
+    return e;
+}
+
+void BM_BuildLongCorridor(benchmark::State& state) {
+    auto engine = MakeCorridor();
+    NavigationWorld& nav = NavigationOf(*engine);
+    for (auto _ : state) nav.Rebuild();
+    state.counters["polygons"] = nav.stats().polygons;
+}
+BENCHMARK(BM_BuildLongCorridor)->Unit(benchmark::kMillisecond);
+
+// The game's own levels, loaded as they ship: the whole build, and a gate-sized carve (20 x 0.6)
+// switched on across the walkable point nearest the middle of the mesh, then off again.
+std::unique_ptr<Engine> LoadLevel(int n) {
+    EngineSettings s;
+    s.fixedFrameTime = 1.0f / 50.0f;
+    auto e = std::make_unique<Engine>(s);
+    e->Boot();
+    if (!e->LoadSceneNow("levels/level" + std::to_string(n))) return nullptr;
+    return e;
+}
+
+void BM_BuildLevel(benchmark::State& state) {
+    auto engine = LoadLevel(static_cast<int>(state.range(0)));
+    if (!engine) return state.SkipWithError("the level did not load");
+    NavigationWorld& nav = NavigationOf(*engine);
+    for (auto _ : state) nav.Rebuild();
+    state.counters["polygons"] = nav.stats().polygons;
+}
+BENCHMARK(BM_BuildLevel)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
+
+void BM_GateCarveOnALevel(benchmark::State& state) {
+    auto engine = LoadLevel(static_cast<int>(state.range(0)));
+    if (!engine) return state.SkipWithError("the level did not load");
+    NavigationWorld& nav = NavigationOf(*engine);
+    std::vector<Vec3> edges;
+    nav.CollectEdges(edges);
+    if (edges.empty()) return state.SkipWithError("the level has no walkable mesh");
+    Vec3 middle(0.0f);
+    for (Vec3 p : edges) middle += p / float(edges.size());
+    NavMeshHit hit;
+    if (!nav.SamplePosition(middle, hit, 100.0f)) return state.SkipWithError("no walkable middle");
+    Node* gate = engine->scene().CreateNode("Gate");
+    gate->SetPosition(hit.position + Vec3(0, 1, 0));
+    auto* obstacle = gate->AddComponent<NavMeshObstacle>();
+    obstacle->size = Vec3(20, 2, 0.6f);
+    obstacle->carving = true;
+    obstacle->carveOnlyStationary = false;
+    obstacle->SetEnabled(false);
+    double buildSeconds = 0.0;
+    for (auto _ : state) {
+        obstacle->SetEnabled(true);
+        nav.PhysicsStep(*engine, 0.02f);
+        buildSeconds += nav.stats().lastBuildSeconds;
+        state.PauseTiming();
+        obstacle->SetEnabled(false);
+        nav.PhysicsStep(*engine, 0.02f);
+        state.ResumeTiming();
+    }
+    state.counters["build_ms"] = 1e3 * buildSeconds / double(state.iterations());
+}
+BENCHMARK(BM_GateCarveOnALevel)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
 
 void BM_NearestWalkablePoint(benchmark::State& state) {
     auto engine = MakeLevel();

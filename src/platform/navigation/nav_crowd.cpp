@@ -92,7 +92,9 @@ void NavigationImpl::Halt(AgentState& s) {
 void NavigationImpl::RequestTarget(AgentState& s) {
     s.destinationDirty = false;
     const bool wasHalted = s.arrived;
+    const bool replan = s.replan;
     s.arrived = false;
+    s.replan = false;
     if (s.crowdIndex < 0 || !crowd) return;
     dtPolyRef ref = 0;
     Vec3 p;
@@ -105,7 +107,7 @@ void NavigationImpl::RequestTarget(AgentState& s) {
     }
     dtCrowdAgent* ag = crowd->getEditableAgent(s.crowdIndex);
     const Vec3 old = FromDt(ag->targetPos);
-    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !wasHalted &&
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !wasHalted && !replan &&
         glm::length(p - old) < kRetargetDistance &&
         ag->corridor.moveTargetPosition(Ptr(p), query.get(), &filter)) {
         dtVcopy(ag->targetPos, ag->corridor.getTarget());
@@ -148,17 +150,20 @@ void NavigationImpl::UpdateObstacle(ObstacleState& o, float dt) {
         const bool settled = !ob.carveOnlyStationary || o.stillFor >= ob.carvingTimeToStationary;
         if (o.carved && farFromCarve) {  // the hole is in the wrong place now
             o.wantsCarve = false;
-            rebuildRequested = true;
-        } else if (!o.carved && settled) {
+            CarveChanged(o.area);
+        } else if (!o.carved && settled && !o.wantsCarve) {
+            std::vector<Vec3> corners;
+            ob.Corners(corners);
+            o.area = FootprintOf(corners);
             o.wantsCarve = true;
             o.carvedAt = pos;
-            rebuildRequested = true;
+            CarveChanged(o.area);
         }
     } else if (o.carved || o.wantsCarve) {
         o.wantsCarve = false;
-        rebuildRequested = true;
+        CarveChanged(o.area);
     }
-    if (o.carved || !crowd) return;
+    if (o.carved || o.wantsCarve || !crowd) return;
     // Not carved: a still, heavy member of the crowd that the others steer around.
     dtPolyRef ref = 0;
     Vec3 p;
@@ -186,7 +191,7 @@ void NavigationImpl::UpdateObstacle(ObstacleState& o, float dt) {
 
 void NavigationImpl::Update(float dt) {
     for (ObstacleState* o : obstacles) UpdateObstacle(*o, dt);
-    if (rebuildRequested) Build();
+    if (!changed.empty()) RebuildChanged();
     if (!crowd) return;
     for (AgentState* s : agents) {
         NavMeshAgent& a = *s->owner;

@@ -58,9 +58,9 @@ void NavGeometry::AddTriangle(Vec3 a, Vec3 b, Vec3 c) {
     triangles.insert(triangles.end(), {base, base + 1, base + 2});
 }
 
-void NavGeometry::AddCarve(const std::vector<Vec3>& points) {
-    if (points.empty()) return;
+CarveArea FootprintOf(const std::vector<Vec3>& points) {
     CarveArea area;
+    if (points.empty()) return area;
     area.minY = points[0].y;
     area.maxY = points[0].y;
     for (Vec3 p : points) {
@@ -68,7 +68,13 @@ void NavGeometry::AddCarve(const std::vector<Vec3>& points) {
         area.maxY = std::max(area.maxY, p.y);
     }
     area.hull = HullXZ(points);
-    if (area.hull.size() >= 3) carves.push_back(std::move(area));
+    if (area.hull.size() < 3) area.hull.clear();
+    return area;
+}
+
+void NavGeometry::AddCarve(const std::vector<Vec3>& points) {
+    CarveArea area = FootprintOf(points);
+    if (!area.hull.empty()) carves.push_back(std::move(area));
 }
 
 void ColliderCorners(const Collider& c, std::vector<Vec3>& out) {

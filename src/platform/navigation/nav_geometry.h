@@ -28,6 +28,10 @@ struct NavGeometry {
     void AddCarve(const std::vector<Vec3>& points);
 };
 
+/// The footprint of these points (their convex hull in x-z) from their lowest to highest y;
+/// an empty hull when they span no area.
+CarveArea FootprintOf(const std::vector<Vec3>& points);
+
 /// Ground and blocker colliders of the scene that are in the physics world (triggers excluded).
 void GatherNavGeometry(Scene& scene, const LayerTable& layers, NavGeometry& out);
 

@@ -84,7 +84,7 @@ void NavigationImpl::Unregister(NavMeshObstacle& o) {
     if (!s.registered) return;
     if (s.crowdIndex >= 0 && crowd) crowd->removeAgent(s.crowdIndex);
     s.crowdIndex = -1;
-    if (s.carved) rebuildRequested = true;  // the hole goes with it at the next step
+    if (s.carved) CarveChanged(s.area);  // the hole goes with it at the next step
     s.carved = false;
     s.wantsCarve = false;
     s.registered = false;

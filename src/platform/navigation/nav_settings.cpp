@@ -47,9 +47,18 @@ bool NavSettings::Load(const nlohmann::json& j, const std::string& file,
             maxAgents = v.get<int>();
         }
     }
+    if (j.contains("tileCells")) {
+        const auto& v = j["tileCells"];
+        if (!v.is_number_integer() || v.get<long long>() < 16 || v.get<long long>() > 512) {
+            errors.push_back(file + ": /tileCells: expected an integer 16..512");
+            ok = false;
+        } else {
+            tileCells = v.get<int>();
+        }
+    }
     for (const auto& [key, value] : j.items()) {
-        static const char* known[] = {"agentRadius", "agentHeight", "maxClimb", "maxSlope",
-                                      "cellSize",    "cellHeight",  "maxAgents"};
+        static const char* known[] = {"agentRadius", "agentHeight", "maxClimb",  "maxSlope",
+                                      "cellSize",    "cellHeight",  "maxAgents", "tileCells"};
         bool found = false;
         for (const char* k : known) found |= key == k;
         if (!found) {

@@ -20,6 +20,8 @@ struct NavSettings {
     /// Voxel size of the mesh build: smaller is finer and slower.
     float cellSize = 0.25f;
     float cellHeight = 0.2f;
+    /// Side of one tile of the mesh, in cells: a carve rebuilds only the tiles it touches.
+    int tileCells = 48;
     /// Agents and non-carving obstacles the crowd holds at once.
     int maxAgents = 1024;
 

@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/navigation/nav_geometry.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/navigation_world.h"
 
@@ -29,6 +31,7 @@ struct AgentState {
     Vec3 destination{0.0f};
     Vec3 lastWritten{0.0f};  // node position written after the last step
     bool offMeshReported = false;
+    bool replan = false;  // its path ran over a rebuilt tile: plan it anew
     dtCrowdAgentParams built{};
     uint32_t listIndex = ~0u;
 };
@@ -41,6 +44,7 @@ struct ObstacleState {
     bool carved = false;  // cut into the current mesh
     bool wantsCarve = false;
     Vec3 carvedAt{0.0f};
+    CarveArea area;  // the footprint cut (or to be cut) into the mesh
     Vec3 lastPosition{0.0f};
     float stillFor = 0.0f;
     uint32_t listIndex = ~0u;
@@ -68,10 +72,20 @@ struct NavigationImpl {
     dtQueryFilter filter;
     std::vector<AgentState*> agents;
     std::vector<ObstacleState*> obstacles;
-    bool rebuildRequested = false;
+    NavTileBuilder tiles;            // the scene's ground as of the last whole build
+    std::vector<CarveArea> changed;  // carves come or gone since the last build
     NavigationStats stats;
 
+    /// Builds the whole mesh from the scene.
     void Build();
+    /// Builds again only the tiles under the carves that came or went.
+    void RebuildChanged();
+    void CarveChanged(const CarveArea& area) { changed.push_back(area); }
+    /// Puts agents whose place or path lay on the rebuilt tiles back onto the mesh.
+    void AfterTilesRebuilt();
+    /// The carving obstacles' footprints, marking them carved (and off the crowd).
+    std::vector<CarveArea> TakeCarves();
+    void CountMesh();
     void Clear();
     void Update(float dt);
 

@@ -1,5 +1,6 @@
 #include "platform/navigation/navigation_world.h"
 
+#include <DetourCommon.h>
 #include <algorithm>
 #include <cassert>
 #include <chrono>
@@ -64,13 +65,41 @@ void NavigationImpl::Clear() {
     crowd.reset();
     query.reset();
     mesh.reset();
+    changed.clear();
     stats.polygons = 0;
+    stats.tiles = 0;
     stats.carves = 0;
+}
+
+std::vector<CarveArea> NavigationImpl::TakeCarves() {
+    std::vector<CarveArea> carves;
+    stats.carves = 0;
+    for (ObstacleState* o : obstacles) {
+        o->carved = o->wantsCarve;
+        if (!o->carved) continue;
+        // Cut into the mesh, it no longer needs steering round as a member of the crowd.
+        if (o->crowdIndex >= 0 && crowd) crowd->removeAgent(o->crowdIndex);
+        o->crowdIndex = -1;
+        carves.push_back(o->area);
+        ++stats.carves;
+    }
+    return carves;
+}
+
+void NavigationImpl::CountMesh() {
+    stats.polygons = 0;
+    stats.tiles = 0;
+    const dtNavMesh* m = mesh.get();
+    for (int t = 0; m && t < m->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = m->getTile(t);
+        if (!tile || !tile->header) continue;
+        stats.polygons += tile->header->polyCount;
+        ++stats.tiles;
+    }
 }
 
 void NavigationImpl::Build() {
     const auto start = std::chrono::steady_clock::now();
-    rebuildRequested = false;
     Clear();
     NavGeometry geometry;
     GatherNavGeometry(engine.scene(), engine.layers(), geometry);
@@ -78,16 +107,30 @@ void NavigationImpl::Build() {
         if (!o->wantsCarve) continue;
         std::vector<Vec3> corners;
         o->owner->Corners(corners);
-        geometry.AddCarve(corners);
-        o->carved = true;
-        ++stats.carves;
+        o->area = FootprintOf(corners);
     }
+    const std::vector<CarveArea> carves = TakeCarves();
     ++stats.builds;
+    stats.tilesLastBuild = 0;
     if (geometry.groundColliders == 0) {
         log::Info("navigation: the scene has no \"Ground\" colliders; the walkable mesh is empty");
     } else {
         std::string why;
-        mesh.reset(BuildNavMesh(geometry, settings, why));
+        if (tiles.Prepare(std::move(geometry), settings, why)) mesh.reset(tiles.CreateMesh(why));
+        int polygons = 0;
+        if (mesh) {
+            std::vector<NavTile> all;
+            for (int z = 0; z < tiles.tilesZ(); ++z)
+                for (int x = 0; x < tiles.tilesX(); ++x) all.push_back(NavTile{x, z});
+            polygons = tiles.BuildTiles(all, carves, *mesh, why);
+            stats.tilesLastBuild = static_cast<int>(all.size());
+            if (polygons < 0) mesh.reset();
+        }
+        if (mesh && polygons == 0) {
+            why = "the ground leaves no walkable area for an agent of radius " +
+                  std::to_string(settings.agentRadius);
+            mesh.reset();
+        }
         if (!mesh) log::Error("navigation: the walkable mesh is empty: {}", why);
     }
     if (mesh) {
@@ -103,8 +146,7 @@ void NavigationImpl::Build() {
         // cost of every agent in a crowd and steered no better among packed neighbours.
         p.adaptiveDepth = 1;
         crowd->setObstacleAvoidanceParams(0, &p);
-        const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh.get())->getTile(0);
-        stats.polygons = tile && tile->header ? tile->header->polyCount : 0;
+        CountMesh();
         // Everything standing in the scene goes onto the new mesh where it stands.
         for (AgentState* s : agents) {
             const NavMeshAgent& a = *s->owner;
@@ -117,6 +159,71 @@ void NavigationImpl::Build() {
     }
     stats.lastBuildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void NavigationImpl::RebuildChanged() {
+    if (!mesh) {  // nothing to patch: the first build, or a scene without ground
+        Build();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<NavTile> rebuilt;
+    for (const CarveArea& area : changed) tiles.TilesTouching(area, rebuilt);
+    changed.clear();
+    const std::vector<CarveArea> carves = TakeCarves();
+    std::string why;
+    if (tiles.BuildTiles(rebuilt, carves, *mesh, why) < 0)
+        log::Error("navigation: a rebuilt tile of the walkable mesh is left out: {}", why);
+    ++stats.builds;
+    stats.tilesLastBuild = static_cast<int>(rebuilt.size());
+    CountMesh();
+    AfterTilesRebuilt();
+    stats.lastBuildSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void NavigationImpl::AfterTilesRebuilt() {
+    // A rebuilt tile's polygons are new ones: the references into the old ones no longer
+    // resolve, and that is how the agents that stood or planned on them are found.
+    auto valid = [&](dtPolyRef r) { return mesh->isValidPolyRef(r); };
+    for (AgentState* s : agents) {
+        if (s->crowdIndex < 0) continue;
+        const dtCrowdAgent* ag = crowd->getAgent(s->crowdIndex);
+        const dtPolyRef* path = ag->corridor.getPath();
+        const int count = ag->corridor.getPathCount();
+        if (count == 0 || !valid(path[0])) {
+            const NavMeshAgent& a = *s->owner;
+            if (PlaceAgent(*s, a.node()->position() - Vec3(0, a.baseOffset, 0)) &&
+                s->hasDestination) {
+                s->destinationDirty = true;
+                s->replan = true;
+            }
+            continue;
+        }
+        if (!s->hasDestination) continue;
+        bool stale = ag->targetState != DT_CROWDAGENT_TARGET_VALID || !valid(ag->targetRef) ||
+                     // a path that stopped short of its target may now get further
+                     ag->corridor.getLastPoly() != ag->targetRef;
+        for (int i = 0; i < count && !stale; ++i) stale = !valid(path[i]);
+        if (stale) {
+            s->destinationDirty = true;
+            s->replan = true;
+        }
+    }
+    for (ObstacleState* o : obstacles) {
+        if (o->crowdIndex < 0) continue;
+        dtCrowdAgent* ag = crowd->getEditableAgent(o->crowdIndex);
+        if (valid(ag->corridor.getFirstPoly())) continue;
+        dtPolyRef ref = 0;
+        Vec3 p;
+        if (Nearest(FromDt(ag->npos), Vec3(2.0f, settings.agentHeight, 2.0f), ref, p)) {
+            dtVcopy(ag->npos, Ptr(p));
+            ag->corridor.reset(ref, Ptr(p));
+        } else {
+            crowd->removeAgent(o->crowdIndex);
+            o->crowdIndex = -1;
+        }
+    }
 }
 
 bool NavigationImpl::Nearest(Vec3 p, Vec3 extents, dtPolyRef& ref, Vec3& out) const {
@@ -174,6 +281,11 @@ void NavigationWorld::CollectEdges(std::vector<Vec3>& segments) const {
     }
 }
 
+Vec2 NavigationWorld::tileSize() const {
+    if (!impl_->mesh) return Vec2(0.0f);
+    return Vec2(impl_->tiles.tileSizeX(), impl_->tiles.tileSizeZ());
+}
+
 bool NavigationWorld::hasMesh() const {
     return impl_->mesh != nullptr;
 }
@@ -214,14 +326,15 @@ bool NavigationWorld::IsReachable(Vec3 from, Vec3 to, float maxDistance) const {
         !impl_->Nearest(b.position, Vec3(0.01f), end, snappedEnd))
         return false;
     if (start == end) return true;
-    // A query of its own, with a node for every polygon, so that a long route never runs the
-    // search out of nodes and reads as cut off.
+    // A query of its own, with nodes for every polygon, so that a long route never runs the
+    // search out of nodes and reads as cut off. Detour keeps a node per polygon and side it is
+    // entered from across a tile's edge: up to four for a polygon on a tile's corner.
     const dtNavMesh* mesh = impl_->mesh.get();
     int polygons = 0;
     for (int t = 0; t < mesh->getMaxTiles(); ++t)
         if (const dtMeshTile* tile = mesh->getTile(t); tile && tile->header)
             polygons += tile->header->polyCount;
-    const int nodes = std::min(std::max(polygons + 1, 64), 65535);
+    const int nodes = std::min(std::max(4 * polygons + 1, 64), 65535);
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(mesh, nodes))) return false;
     std::vector<dtPolyRef> path(static_cast<size_t>(nodes));

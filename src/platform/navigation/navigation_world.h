@@ -3,8 +3,11 @@
 //
 // The mesh is built when a scene has loaded, and on Rebuild(), from the triangles of the
 // colliders on the "Ground" layer; colliders on "Env/Blocker" and carving obstacles are cut
-// out, widened by the agent radius. Agent radius and height and the build's resolution come
-// from content/navigation.json. The crowd advances once per physics step, after the physics.
+// out, widened by the agent radius. The mesh is a grid of tiles: a carving obstacle that comes
+// or goes rebuilds only the tiles it reaches into, and agents whose place or path lay on them
+// are put back onto the mesh and plan again. Agent radius and height, the build's resolution
+// and the tile size come from content/navigation.json. The crowd advances once per physics
+// step, after the physics.
 #pragma once
 
 #include <vector>
@@ -28,10 +31,12 @@ struct NavMeshHit {
 
 struct NavigationStats {
     int polygons = 0;
-    int agents = 0;     // on the crowd
-    int obstacles = 0;  // avoided (non-carving, or not carved yet)
-    int carves = 0;     // footprints cut into the mesh
-    int builds = 0;     // since start
+    int agents = 0;          // on the crowd
+    int obstacles = 0;       // avoided (non-carving, or not carved yet)
+    int carves = 0;          // footprints cut into the mesh
+    int builds = 0;          // since start, whole or of some tiles
+    int tiles = 0;           // of the mesh, with walkable polygons
+    int tilesLastBuild = 0;  // built by the last build
     double lastBuildSeconds = 0.0;
 };
 
@@ -62,6 +67,9 @@ public:
     /// The walkable mesh's polygon edges as pairs of world points (for debug drawing).
     void CollectEdges(std::vector<Vec3>& segments) const;
     NavigationStats stats() const;
+    /// The x and z size of a tile of the mesh (a carve rebuilds the tiles it reaches into);
+    /// the grid of tiles starts at the lowest x and z of the ground. Zero without a mesh.
+    Vec2 tileSize() const;
 
 private:
     friend class NavMeshAgent;

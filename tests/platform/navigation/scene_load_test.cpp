@@ -32,7 +32,8 @@ protected:
         fs::copy_file(fs::path(GF_CONTENT_DIR) / "layers.json", dir / "layers.json",
                       fs::copy_options::none);
         Write(dir / "build.json", R"({"scenes": ["arena"]})");
-        Write(dir / "navigation.json", R"({"agentRadius": 0.4, "agentHeight": 1.8})");
+        Write(dir / "navigation.json",
+              R"({"agentRadius": 0.4, "agentHeight": 1.8, "tileCells": 20})");
         Write(dir / "data/PhysicsMaterial/Rubber.json",
               R"({"type": "PhysicsMaterial", "bounciness": 0.8, "bounceCombine": "Maximum"})");
         Write(dir / "scenes/arena.json", R"({"nodes": [
@@ -60,6 +61,9 @@ TEST_F(AuthoredLevel, LoadingTheSceneBuildsTheMeshAndPlacesItsAgents) {
     NavigationWorld& nav = NavigationOf(f.engine());
     EXPECT_TRUE(nav.hasMesh());
     EXPECT_FLOAT_EQ(nav.settings().agentRadius, 0.4f);
+    // 30 units at 0.25 are 120 cells: six tiles of 20 cells (5 units) a side.
+    EXPECT_EQ(nav.tileSize(), Vec2(5.0f, 5.0f));
+    EXPECT_EQ(nav.stats().tiles, 36);
 
     auto* pillar = f.scene().FindPath("Pillar")->GetComponent<BoxCollider>();
     ASSERT_NE(pillar->material, nullptr);
