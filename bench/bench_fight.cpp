@@ -1,19 +1,15 @@
-// A steady fight: N enemies of the six kinds, mixed as the levels mix them, close in on the
-// development arena's hero, who cannot die and keeps firing. Enemies die of his bullets and are
-// replaced at once, so the fight keeps its size and the figures do not drift with the number of
-// iterations. Reports the frame's p50 and p99, the heap allocations of a frame (ours and the
+// A steady fight (bench/fight_scene.h): N enemies of the six kinds close in on the development
+// arena's hero, who cannot die and keeps firing; the fallen are replaced at once from enemies
+// parked at the start, so the fight keeps its size and the figures do not drift with the number
+// of iterations. Reports the frame's p50 and p99, the heap allocations of a frame (ours and the
 // physics and navigation libraries'), and each frame phase's share of the time.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
-#include <chrono>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "alloc_counter.h"
 #include "fight_scene.h"
+#include "frame_timer.h"
 #include "platform/engine/engine.h"
 #include "platform/memory/library_allocations.h"
 
@@ -22,10 +18,6 @@ namespace {
 
 using bench::Fight;
 
-uint64_t Allocations() {
-    return bench::AllocationCount() + LibraryAllocationCount();
-}
-
 void BM_Fight(benchmark::State& state) {
     CountLibraryAllocations();
     const int count = static_cast<int>(state.range(0));
@@ -33,36 +25,17 @@ void BM_Fight(benchmark::State& state) {
     // Warm up: the ring closes in, the first deaths and replacements come, pools grow.
     for (int i = 0; i < 300; ++i) fight.Frame();
 
-    // Frame times go to a ring made before measuring, so keeping them allocates nothing.
-    std::vector<double> times(1 << 14);
+    bench::FrameTimer timer;
     std::array<double, static_cast<size_t>(FramePhase::Count)> phases{};
-    size_t frames = 0;
-    uint64_t allocations = 0;
     const uint64_t deathsBefore = fight.deaths();
     for (auto _ : state) {
-        const uint64_t before = Allocations();
-        const auto start = std::chrono::steady_clock::now();
-        fight.Frame();
-        const auto end = std::chrono::steady_clock::now();
-        allocations += Allocations() - before;
-        times[frames % times.size()] =
-            std::chrono::duration<double, std::milli>(end - start).count();
+        timer.Measure([&] { fight.Frame(); });
         const FrameProfile& profile = fight.engine().profile();
         for (size_t p = 0; p < phases.size(); ++p) phases[p] += profile.seconds[p];
-        ++frames;
     }
-    times.resize(std::min(frames, times.size()));
-    std::sort(times.begin(), times.end());
-    auto at = [&](double q) {
-        return times.empty()
-                   ? 0.0
-                   : times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
-    };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    state.counters["deaths/s"] =
-        static_cast<double>(fight.deaths() - deathsBefore) * 60.0 / static_cast<double>(frames);
+    const auto frames = static_cast<double>(timer.frames());
+    timer.Report(state);
+    state.counters["deaths/s"] = static_cast<double>(fight.deaths() - deathsBefore) * 60.0 / frames;
     state.counters["enemies"] = fight.living();
     state.counters["unparked"] = static_cast<double>(fight.unparkedSpawns());
     double total = 0.0;

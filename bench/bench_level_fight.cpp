@@ -4,14 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
 #include "enemies/enemy_brain_base.h"
 #include "enemies/enemy_data.h"
+#include "frame_timer.h"
 #include "framework/game_events.h"
 #include "level_flow/ai_circle_area.h"
 #include "platform/engine/engine.h"
@@ -117,43 +116,24 @@ void BM_LevelFight(benchmark::State& state) {
         engine->Frame(0.0f);
     }
     if (area->lastWaveIndex != largest.wave) {
-        const std::string why = "the area never reached its biggest wave: " + largest.area +
-                                " of level " + std::to_string(largest.level) + " at wave " +
-                                std::to_string(area->lastWaveIndex) + " of " +
-                                std::to_string(largest.wave) + ", entered " +
-                                std::to_string(area->entered) + ", placed " +
-                                std::to_string(area->PlacedEnemiesCount());
+        const std::string why =
+            "the area never reached its biggest wave: " + largest.area + " of level " +
+            std::to_string(largest.level) + " at wave " + std::to_string(area->lastWaveIndex) +
+            " of " + std::to_string(largest.wave) + ", entered " + std::to_string(area->entered) +
+            ", placed " + std::to_string(area->PlacedEnemiesCount());
         return state.SkipWithError(why.c_str());
     }
     for (int i = 0; i < 60 * 9; ++i) topUp(), engine->Frame(0.0f);
 
-    std::vector<double> times(1 << 14);
-    size_t frames = 0;
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        topUp();
-        const uint64_t before = bench::AllocationCount() + LibraryAllocationCount();
-        const auto start = std::chrono::steady_clock::now();
-        engine->Frame(0.0f);
-        const auto end = std::chrono::steady_clock::now();
-        allocations += bench::AllocationCount() + LibraryAllocationCount() - before;
-        times[frames % times.size()] =
-            std::chrono::duration<double, std::milli>(end - start).count();
-        ++frames;
-    }
-    times.resize(std::min(frames, times.size()));
-    std::sort(times.begin(), times.end());
-    auto at = [&](double q) {
-        return times.empty()
-                   ? 0.0
-                   : times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
-    };
+    bench::FrameTimer timer;
+    for (auto _ : state)
+        timer.Measure([&] {
+            topUp();
+            engine->Frame(0.0f);
+        });
+    timer.Report(state);
     state.SetLabel(largest.area + " of level " + std::to_string(largest.level) + ", wave " +
                    std::to_string(largest.wave + 1));
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["allocs/frame"] =
-        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
     state.counters["wave"] = largest.size;
     state.counters["fighting"] = area->RemainingEnemiesCount();
     state.counters["radius"] = largest.radius;
