@@ -312,8 +312,7 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
         const bool route = step.contains("to") && step["to"].is_array() && !step["to"].empty() &&
                            std::all_of(step["to"].begin(), step["to"].end(), point);
         if (!one && !route)
-            return error = "\"to\" must be a point [x, z] or a node path, or a list of them",
-                   false;
+            return error = "\"to\" must be a point [x, z] or a node path, or a list of them", false;
         if (step.contains("within") &&
             (!step["within"].is_number() || !(step["within"].get<double>() > 0)))
             return error = "\"within\" must be a distance above 0", false;
@@ -760,7 +759,8 @@ void TestDriver::Walk(Engine& engine, const Json& step, size_t index, std::vecto
         nodes.emplace_back(node);
     }
     auto target = [&](size_t i) {
-        if (!points[i].is_string()) return Vec2(points[i][0].get<float>(), points[i][1].get<float>());
+        if (!points[i].is_string())
+            return Vec2(points[i][0].get<float>(), points[i][1].get<float>());
         const Node* node = nodes[i].get();
         return node ? Vec2(node->position().x, node->position().z) : Vec2(0.0f);
     };
@@ -795,14 +795,13 @@ void TestDriver::Walk(Engine& engine, const Json& step, size_t index, std::vecto
     const Vec2 at = flat(who);
     // The point as the script wrote it, not as a float rounds it.
     const Json expected = {{"to", points[next]}, {"within", within}};
-    lines.push_back({{"step", index},
-                     {"value", {at.x, at.y}},
-                     {"expected", expected},
-                     {"ok", false}});
+    lines.push_back(
+        {{"step", index}, {"value", {at.x, at.y}}, {"expected", expected}, {"ok", false}});
     ++failures_;
-    log::Error("script {}: step {}: the walk did not come within {} of {} in time; it stopped at "
-               "[{}, {}]",
-               name_, index, within, points[next].dump(), at.x, at.y);
+    log::Error(
+        "script {}: step {}: the walk did not come within {} of {} in time; it stopped at "
+        "[{}, {}]",
+        name_, index, within, points[next].dump(), at.x, at.y);
 }
 
 }  // namespace gf

@@ -8,8 +8,8 @@
 #include "enemies/enemy_brain_base.h"
 #include "framework/game_events.h"
 #include "platform/content/content_loader.h"
-#include "platform/resources/resources.h"
 #include "platform/engine/engine.h"
+#include "platform/resources/resources.h"
 #include "scene_fixture.h"
 
 namespace gf {
@@ -309,8 +309,8 @@ TEST(TestDriverTest, ARepeatRunsItsStepsUntilItsQueryHoldsOrFailsWhenItsTimesAre
     EXPECT_EQ(lines[0], (nlohmann::json{{"step", 1}, {"value", 9}}));  // three times three
     EXPECT_EQ(lines[1], (nlohmann::json{{"step", 2}, {"value", 10}}));
     EXPECT_EQ(lines[2], (nlohmann::json{{"step", 2}, {"value", 11}}));
-    EXPECT_EQ(lines[3], (nlohmann::json{
-                            {"step", 2}, {"value", 11}, {"expected", 100}, {"ok", false}}));
+    EXPECT_EQ(lines[3],
+              (nlohmann::json{{"step", 2}, {"value", 11}, {"expected", 100}, {"ok", false}}));
     EXPECT_EQ(lines[4], (nlohmann::json{{"step", 4}, {"value", 13}}));
 }
 

@@ -50,7 +50,6 @@ public:
     Vec2 restPixel() const { return rect().min + rect().size() * restPosition; }
 
 private:
-
     Vec2 axes_{0.0f};
     Vec2 centre_{0.0f};  // pixels, where the finger went down
     Vec2 handle_{0.0f};  // pixels
