@@ -111,6 +111,7 @@ std::vector<Component*> FindAll(Engine& engine, const std::string& typeName, std
         stack.insert(stack.end(), n->children().rbegin(), n->children().rend());
     }
     std::vector<std::pair<std::string, Component*>> byPath;
+    byPath.reserve(found.size());
     for (Component* c : found) byPath.emplace_back(c->node()->Path(), c);
     std::stable_sort(byPath.begin(), byPath.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -170,7 +170,7 @@ bool NavTileBuilder::Prepare(NavGeometry geometry, const NavSettings& s, std::st
     rcContext ctx(false);
     rcMarkWalkableTriangles(&ctx, s.maxSlope, g.vertices.data(), nverts, g.triangles.data(), ntris,
                             areas_.data());
-    tileTriangles_.assign(static_cast<size_t>(tilesX_ * tilesZ_), {});
+    tileTriangles_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesZ_), {});
     ground_.resize(tileTriangles_.size());
     const float border = static_cast<float>(borderCells_) * s.cellSize;
     for (int t = 0; t < ntris; ++t) {
@@ -187,7 +187,9 @@ bool NavTileBuilder::Prepare(NavGeometry geometry, const NavSettings& s, std::st
         TileSpan(z0, z1, bmin_[2], tileZ_, border, tilesZ_, tz0, tz1);
         for (int z = tz0; z <= tz1; ++z)
             for (int x = tx0; x <= tx1; ++x)
-                tileTriangles_[static_cast<size_t>(z * tilesX_ + x)].push_back(t);
+                tileTriangles_[static_cast<size_t>(z) * static_cast<size_t>(tilesX_) +
+                               static_cast<size_t>(x)]
+                    .push_back(t);
     }
     return true;
 }
@@ -317,14 +319,17 @@ rcConfig NavTileBuilder::ConfigOf(NavTile tile) const {
 }
 
 NavTileBuilder::Compact NavTileBuilder::GroundOf(NavTile tile, std::string& why) {
-    Compact& kept = ground_[static_cast<size_t>(tile.z * tilesX_ + tile.x)];
+    Compact& kept = ground_[static_cast<size_t>(tile.z) * static_cast<size_t>(tilesX_) +
+                            static_cast<size_t>(tile.x)];
     if (kept) {
         Compact copy(CopyOf(*kept));
         if (!copy) why = "out of memory for the compact heightfield";
         return copy;
     }
     const NavGeometry& g = geometry_;
-    const std::vector<int>& mine = tileTriangles_[static_cast<size_t>(tile.z * tilesX_ + tile.x)];
+    const std::vector<int>& mine =
+        tileTriangles_[static_cast<size_t>(tile.z) * static_cast<size_t>(tilesX_) +
+                       static_cast<size_t>(tile.x)];
     const rcConfig cfg = ConfigOf(tile);
     rcContext ctx(false);
     std::unique_ptr<rcHeightfield, FreeHeightfield> solid(rcAllocHeightfield());
@@ -365,7 +370,10 @@ NavTileBuilder::TileData NavTileBuilder::BuildTileData(NavTile tile,
     TileData out;
     const NavGeometry& g = geometry_;
     const NavSettings& s = settings_;
-    if (tileTriangles_[static_cast<size_t>(tile.z * tilesX_ + tile.x)].empty()) return out;
+    if (tileTriangles_[static_cast<size_t>(tile.z) * static_cast<size_t>(tilesX_) +
+                       static_cast<size_t>(tile.x)]
+            .empty())
+        return out;
     Compact chf = GroundOf(tile, out.why);
     if (!chf) return out;
     const rcConfig cfg = ConfigOf(tile);
