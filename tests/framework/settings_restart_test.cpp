@@ -52,7 +52,8 @@ TEST(SettingsRestart, EverySwitchSurvivesARestartAndShowsAsSaved) {
         Node* toggleNode = game.scene().FindPath(card + rows[i] + "/Toggle");
         ASSERT_NE(toggleNode, nullptr);
         auto* toggle = toggleNode->GetComponent<UI_SettingsToggleBtn>();
-        EXPECT_EQ(toggle->toggleBtnImage->position, on[i] ? toggle->onAnchored : toggle->offAnchored);
+        EXPECT_EQ(toggle->toggleBtnImage->position,
+                  on[i] ? toggle->onAnchored : toggle->offAnchored);
     }
     fs::remove_all(dir);
 }

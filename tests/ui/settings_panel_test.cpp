@@ -119,7 +119,8 @@ TEST(SettingsPanel, EachSwitchFirstShowsItsSavedStateWithoutSavingAnything) {
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             const bool on = states[i] != 0;
-            EXPECT_EQ(s.knob(i)->position, on ? s.toggles[i]->onAnchored : s.toggles[i]->offAnchored);
+            EXPECT_EQ(s.knob(i)->position,
+                      on ? s.toggles[i]->onAnchored : s.toggles[i]->offAnchored);
             EXPECT_EQ(s.knob(i)->color, on ? s.panel->greenToggleColor : s.panel->greyToggleColor);
         }
         EXPECT_EQ(s.saved(Setting::Joystick), c.joystick);
