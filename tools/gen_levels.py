@@ -549,7 +549,11 @@ class Level:
                                                "detectionRadius": 10,
                                                "eagleDetectionRadius": 15}]},
             {"name": "Input", "components": [{"type": "PlayerInput"}]},
-            {"name": "UI", "children": [{"name": "Joystick", "components": [
+            # The group over the joystick shows or hides its picture by the player's setting.
+            {"name": "UI", "components": [
+                {"type": "Group", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                {"type": "UI_Joystick"}],
+             "children": [{"name": "Joystick", "components": [
                 {"type": "Joystick", "anchorMin": [0, 0.4], "anchorMax": [1, 1]}]}]},
             # The HUD's start screen starts the round.
             {"template": "ui/hud"},

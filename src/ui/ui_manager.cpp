@@ -18,28 +18,79 @@ void UI_Manager::Describe(TypeBuilder<UI_Manager>& t) {
         .Field("winPanel", &UI_Manager::winPanel)
         .Field("losePanel", &UI_Manager::losePanel)
         .Field("tutorialPanel", &UI_Manager::tutorialPanel)
+        .Field("settingsPanel", &UI_Manager::settingsPanel)
         .Field("startBtn", &UI_Manager::startBtn)
+        .Field("settingsBtn", &UI_Manager::settingsBtn)
         .Field("levelTxt", &UI_Manager::levelTxt)
         .Signal("onSettingsPanelClosed", &UI_Manager::onSettingsPanelClosed)
         .Op("OpenResultPanel", &UI_Manager::OpenResultPanel)
-        .Op("StartGame", &UI_Manager::StartGame);
+        .State("pauseReasons", &UI_Manager::pauseReasons_)
+        .Op("StartGame", &UI_Manager::StartGame)
+        .Op("OpenSettingsPanel", &UI_Manager::OpenSettingsPanel)
+        .Op("CloseSettingsPanel", &UI_Manager::CloseSettingsPanel);
 }
 GF_REGISTER(UI_Manager)
 
 void UI_Manager::OnFirstEnabled() {
     if (Button* start = startBtn.get()) start->onClick.AddListener(this, [this] { StartGame(); });
+    if (Button* settings = settingsBtn.get())
+        settings->onClick.AddListener(this, [this] { OpenSettingsPanel(); });
     // Level scenes are numbered by level in the build's list, so the index is the level.
     if (Label* level = levelTxt.get())
         level->SetText("Level " + std::to_string(engine().activeSceneIndex()));
     GameEvents* events = GameEvents::Existing();
     const bool started = events && events->HasRoundStarted();
     if (Node* n = tutorialPanel.get()) n->SetActive(!started);
+    if (started) MoveSettingsToPlay();
     if (!events) return;
     events->OnGameStarted.AddListener(this, [this] {
+        MoveSettingsToPlay();
         if (Node* n = tutorialPanel.get()) n->SetActive(false);
         if (Node* n = joystick.get()) n->SetActive(true);
         if (Node* n = hud.get()) n->SetActive(true);
     });
+}
+
+void UI_Manager::MoveSettingsToPlay() {
+    Node* inPlay = hud.get();
+    if (!inPlay) return;
+    if (Button* b = settingsBtn.get()) b->node()->SetParent(inPlay, false);
+    if (Node* panel = settingsPanel.get(); panel && inPlay->parent())
+        panel->SetParent(inPlay->parent(), false);
+}
+
+void UI_Manager::OpenSettingsPanel() {
+    if (Node* panel = settingsPanel.get()) panel->SetActive(true);
+    const GameEvents* events = GameEvents::Existing();
+    if (!events || !events->HasRoundStarted()) {
+        if (Node* n = tutorialPanel.get()) n->SetActive(false);
+        return;
+    }
+    if (Node* n = hud.get()) n->SetActive(false);
+    HoldPause(PauseReason::Settings, true);
+}
+
+void UI_Manager::CloseSettingsPanel() {
+    if (Node* panel = settingsPanel.get()) panel->SetActive(false);
+    const GameEvents* events = GameEvents::Existing();
+    if (events && events->HasRoundStarted()) {
+        if (Node* n = hud.get()) n->SetActive(true);
+        HoldPause(PauseReason::Settings, false);
+    } else if (Node* n = tutorialPanel.get()) {
+        n->SetActive(true);
+    }
+    onSettingsPanelClosed.Raise();
+}
+
+void UI_Manager::HoldPause(PauseReason reason, bool hold) {
+    const auto bit = static_cast<int32_t>(reason);
+    pauseReasons_ = hold ? (pauseReasons_ | bit) : (pauseReasons_ & ~bit);
+    GameEvents* events = GameEvents::Existing();
+    if (events && events->HasRoundStarted()) events->ControlPause(pauseReasons_ != 0);
+}
+
+bool UI_Manager::IsPausedFor(PauseReason reason) const {
+    return (pauseReasons_ & static_cast<int32_t>(reason)) != 0;
 }
 
 void UI_Manager::StartGame() {

@@ -17,6 +17,10 @@ class TypeBuilder;
 class Button;
 class Label;
 
+/// Why play is held still during a round. Play runs again only when no reason remains: closing
+/// the settings panel over a pending upgrade choice leaves the game paused behind the choice.
+enum class PauseReason : uint8_t { Settings = 1, UpgradeChoice = 2 };
+
 class UI_Manager final : public Singleton<UI_Manager> {
     GF_TYPE(UI_Manager)
 
@@ -28,6 +32,17 @@ public:
     /// The start button: the round starts, and the start screen gives way to the in-play HUD.
     void StartGame();
 
+    /// The settings button. Before the round it stands in for the start screen; during the
+    /// round it hides the HUD and holds play still.
+    void OpenSettingsPanel();
+    /// The settings panel's close button; raises `onSettingsPanelClosed` after the screens change.
+    void CloseSettingsPanel();
+
+    /// Holds or releases one reason for stopping game time. Time is only touched in a started
+    /// round: before it the level stays frozen whatever the panels do.
+    void HoldPause(PauseReason reason, bool hold);
+    bool IsPausedFor(PauseReason reason) const;
+
     void OnFirstEnabled() override;
 
     Handle<Node> joystick;
@@ -36,11 +51,19 @@ public:
     Handle<Node> losePanel;
     /// The start screen shown before the round starts.
     Handle<Node> tutorialPanel;
+    Handle<Node> settingsPanel;
     Handle<Button> startBtn;
+    Handle<Button> settingsBtn;
     Handle<Label> levelTxt;
 
     /// Raised by the settings panel when it closes (the sound setting may have changed).
     Event<> onSettingsPanelClosed;
+
+private:
+    /// When the round starts the settings button and panel join the in-play screen.
+    void MoveSettingsToPlay();
+
+    int32_t pauseReasons_ = 0;
 };
 
 }  // namespace gf
