@@ -27,6 +27,8 @@ public:
                          int32_t xpGained, int32_t ingotsCollected);
     /// The start button: the round starts, and the start screen gives way to the in-play HUD.
     void StartGame();
+    /// After the revive button: the lose panel gives way to the in-play HUD.
+    void CloseLosePanel();
 
     void OnFirstEnabled() override;
 
@@ -37,6 +39,9 @@ public:
     /// The start screen shown before the round starts.
     Handle<Node> tutorialPanel;
     Handle<Button> startBtn;
+    Handle<Button> nextBtn;
+    Handle<Button> retryBtn;
+    Handle<Button> reviveBtn;
     Handle<Label> levelTxt;
 
     /// Raised by the settings panel when it closes (the sound setting may have changed).
