@@ -35,7 +35,9 @@ void ShowUpgrades(Node* parent, const std::vector<UpgradeID>& taken) {
 
 void SetLevelText(Label* label) {
     // Level scenes are numbered by level in the build's list, so the index is the level.
-    if (label) label->SetText(UI_WinLosePanel::Level + std::to_string(Engine::Current().activeSceneIndex()));
+    if (label)
+        label->SetText(UI_WinLosePanel::Level +
+                       std::to_string(Engine::Current().activeSceneIndex()));
 }
 
 }  // namespace

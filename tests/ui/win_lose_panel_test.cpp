@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/upgrade_id.h"
+#include "platform/input/input_system.h"
 #include "platform/scene/node.h"
 #include "platform/widgets/label.h"
 #include "scene_fixture.h"
@@ -50,7 +51,13 @@ TEST(WinLosePanel, TheWinMenuShowsTheLevelTheFiguresAndTheTakenUpgrades) {
     };
     const Case cases[] = {
         {{}, 0, 0, 0, "0x", "0x", "0x", {}},
-        {{UpgradeID::Wolf, UpgradeID::GunPowder}, 340, 12, 7, "340x", "12x", "7x",
+        {{UpgradeID::Wolf, UpgradeID::GunPowder},
+         340,
+         12,
+         7,
+         "340x",
+         "12x",
+         "7x",
          {UpgradeID::GunPowder, UpgradeID::Wolf}},  // layout order, not the order taken
     };
     for (const Case& c : cases) {
@@ -113,6 +120,41 @@ TEST(WinLosePanel, TheResultPanelReplacesTheHudAndFillsItsMenu) {
     EXPECT_EQ(p.Text("HUD/WinPanel/Kills"), "7x");
     EXPECT_EQ(p.Text("HUD/WinPanel/Experience"), "90x");
     EXPECT_EQ(p.Text("HUD/WinPanel/Ingots"), "3x");
+}
+
+// A level scene opened directly has no loader: tapping retry or next leaves the panel up and the
+// scene as it is, rather than loading whatever level the save names.
+TEST(WinLosePanel, NextAndRetryDoNothingWithoutALevelLoader) {
+    PanelFixture p;
+    p.f.engine().SetScreenSize(Vec2(540, 960));
+    UI_Manager* ui = UI_Manager::Existing();
+    ASSERT_NE(ui, nullptr);
+    struct Case {
+        bool win;
+        const char* panel;
+        Vec2 button;  // the button's centre on a 540 x 960 screen
+    };
+    for (const Case& c :
+         {Case{true, "HUD/WinPanel", {270, 785}}, Case{false, "HUD/LosePanel", {155, 785}}}) {
+        ui->OpenResultPanel(c.win, {}, 0, 0, 0);
+        p.f.Frames(1);
+        const uint64_t loads = p.f.engine().sceneLoadCount();
+        InputState& input = p.f.engine().GetSystem<InputSystem>()->state();
+        input.PushPointerDown(c.button);
+        p.f.Frames(1);
+        input.PushPointerUp(c.button);
+        p.f.Frames(3);
+        EXPECT_EQ(p.f.engine().sceneLoadCount(), loads) << c.panel;
+        EXPECT_TRUE(p.f.scene().FindPath(c.panel)->activeSelf()) << c.panel;
+    }
+    // The same tap on revive, beside retry, does land: the lose panel gives way to the HUD.
+    InputState& input = p.f.engine().GetSystem<InputSystem>()->state();
+    input.PushPointerDown(Vec2(385, 785));
+    p.f.Frames(1);
+    input.PushPointerUp(Vec2(385, 785));
+    p.f.Frames(2);
+    EXPECT_FALSE(p.f.scene().FindPath("HUD/LosePanel")->activeSelf());
+    EXPECT_TRUE(p.f.scene().FindPath("HUD/InPlay")->activeSelf());
 }
 
 }  // namespace
