@@ -3,12 +3,15 @@
 #include <string>
 
 #include "framework/game_events.h"
+#include "framework/level_loader.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/label.h"
+#include "player/player_brain.h"
+#include "ui/ui_win_lose_panel.h"
 
 namespace gf {
 
@@ -21,13 +24,17 @@ void UI_Manager::Describe(TypeBuilder<UI_Manager>& t) {
         .Field("settingsPanel", &UI_Manager::settingsPanel)
         .Field("startBtn", &UI_Manager::startBtn)
         .Field("settingsBtn", &UI_Manager::settingsBtn)
+        .Field("nextBtn", &UI_Manager::nextBtn)
+        .Field("retryBtn", &UI_Manager::retryBtn)
+        .Field("reviveBtn", &UI_Manager::reviveBtn)
         .Field("levelTxt", &UI_Manager::levelTxt)
         .Signal("onSettingsPanelClosed", &UI_Manager::onSettingsPanelClosed)
         .Op("OpenResultPanel", &UI_Manager::OpenResultPanel)
         .State("pauseReasons", &UI_Manager::pauseReasons_)
         .Op("StartGame", &UI_Manager::StartGame)
         .Op("OpenSettingsPanel", &UI_Manager::OpenSettingsPanel)
-        .Op("CloseSettingsPanel", &UI_Manager::CloseSettingsPanel);
+        .Op("CloseSettingsPanel", &UI_Manager::CloseSettingsPanel)
+        .Op("CloseLosePanel", &UI_Manager::CloseLosePanel);
 }
 GF_REGISTER(UI_Manager)
 
@@ -35,6 +42,19 @@ void UI_Manager::OnFirstEnabled() {
     if (Button* start = startBtn.get()) start->onClick.AddListener(this, [this] { StartGame(); });
     if (Button* settings = settingsBtn.get())
         settings->onClick.AddListener(this, [this] { OpenSettingsPanel(); });
+    if (Button* revive = reviveBtn.get())
+        revive->onClick.AddListener(this, [this] {
+            if (PlayerBrain* hero = PlayerBrain::Existing()) hero->Revive();
+            CloseLosePanel();
+        });
+    // A level scene started directly has no loader: next and retry then do nothing.
+    if (LevelLoader::Existing()) {
+        for (Button* b : {nextBtn.get(), retryBtn.get()})
+            if (b)
+                b->onClick.AddListener(this, [] {
+                    if (LevelLoader* loader = LevelLoader::Existing()) loader->LoadLevel();
+                });
+    }
     // Level scenes are numbered by level in the build's list, so the index is the level.
     if (Label* level = levelTxt.get())
         level->SetText("Level " + std::to_string(engine().activeSceneIndex()));
@@ -106,8 +126,20 @@ void UI_Manager::OpenResultPanel(bool win, std::vector<UpgradeID> playerUpgrades
     if (Node* n = joystick.get()) n->SetActive(false);
     if (Node* n = hud.get()) n->SetActive(false);
     if (Node* panel = (win ? winPanel : losePanel).get()) panel->SetActive(true);
+    if (UI_WinLosePanel* panels = UI_WinLosePanel::Existing()) {
+        if (win)
+            panels->UpdateWinMenu(playerUpgrades, xpGained, ingotsCollected, enemiesSlain);
+        else
+            panels->UpdateLoseMenu(playerUpgrades);
+    }
     log::Info("result panel: {} (upgrades {}, enemies {}, xp {}, ingots {})", win ? "won" : "lost",
               playerUpgrades.size(), enemiesSlain, xpGained, ingotsCollected);
+}
+
+void UI_Manager::CloseLosePanel() {
+    if (Node* n = losePanel.get()) n->SetActive(false);
+    if (Node* n = joystick.get()) n->SetActive(true);
+    if (Node* n = hud.get()) n->SetActive(true);
 }
 
 }  // namespace gf

@@ -31,6 +31,8 @@ public:
                          int32_t xpGained, int32_t ingotsCollected);
     /// The start button: the round starts, and the start screen gives way to the in-play HUD.
     void StartGame();
+    /// After the revive button: the lose panel gives way to the in-play HUD.
+    void CloseLosePanel();
 
     /// The settings button. Before the round it stands in for the start screen; during the
     /// round it hides the HUD and holds play still.
@@ -54,6 +56,9 @@ public:
     Handle<Node> settingsPanel;
     Handle<Button> startBtn;
     Handle<Button> settingsBtn;
+    Handle<Button> nextBtn;
+    Handle<Button> retryBtn;
+    Handle<Button> reviveBtn;
     Handle<Label> levelTxt;
 
     /// Raised by the settings panel when it closes (the sound setting may have changed).
