@@ -10,6 +10,7 @@
 #include "level_flow/ai_circle_area.h"
 #include "level_flow/ai_gate.h"
 #include "level_flow/ai_manager.h"
+#include "long_corridor.h"
 #include "platform/engine/engine.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/navigation_world.h"
@@ -20,8 +21,6 @@
 namespace gf {
 namespace {
 
-constexpr float kWidth = 20.0f;
-constexpr float kLength = 520.0f;  // the longest route's portal lies past z = 510
 constexpr int kAreas = 9;
 
 struct LongLevel {
@@ -37,7 +36,7 @@ Node* Box(Engine& e, Node* parent, const char* name, const char* layer, Vec3 at,
     return n;
 }
 
-// A corridor kLength long with walls and a row of pillars, and kAreas fight areas along it,
+// The longest level's shape (bench/long_corridor.h) with kAreas fight areas along it,
 // each with an entrance and an exit gate whose blockers carve, and one wave of every kind.
 LongLevel MakeLongLevel() {
     EngineSettings s;
@@ -46,13 +45,7 @@ LongLevel MakeLongLevel() {
     Engine& e = *level.engine;
     e.Boot();
     Scene& scene = e.scene();
-    Box(e, nullptr, "Ground", "Ground", Vec3(0, -0.5f, kLength * 0.5f), Vec3(kWidth, 1, kLength));
-    for (float side : {-1.0f, 1.0f})
-        Box(e, nullptr, "Wall", "Env/Blocker",
-            Vec3(side * (kWidth * 0.5f + 0.5f), 1, kLength * 0.5f), Vec3(1, 2, kLength));
-    for (float z = 10.0f; z < kLength; z += 12.0f)
-        Box(e, nullptr, "Pillar", "Env/Blocker", Vec3(z < kLength * 0.5f ? -6.0f : 6.0f, 1, z),
-            Vec3(1.5f, 2, 1.5f));
+    bench::BuildLongCorridor(e);
     Node* root = scene.CreateNode("Level");
     root->AddComponent<Ai_Manager>();
     std::vector<const Template*> templates;
@@ -76,7 +69,7 @@ LongLevel MakeLongLevel() {
             gateNode->SetPosition(Vec3(0, 0, z + dz));
             gateNode->SetActive(false);
             Node* blocker = Box(e, gateNode, "Blocker", "Env/Blocker", Vec3(0, 1, z + dz),
-                                Vec3(kWidth, 2, 0.6f));
+                                Vec3(bench::kCorridorWidth, 2, 0.6f));
             auto* obstacle = blocker->AddComponent<NavMeshObstacle>();
             obstacle->carving = true;
             obstacle->carveOnlyStationary = false;

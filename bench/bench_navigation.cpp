@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "long_corridor.h"
 #include "platform/engine/engine.h"
 #include "platform/memory/library_allocations.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -90,24 +91,13 @@ void BM_BuildWalkableMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildWalkableMesh)->Unit(benchmark::kMillisecond);
 
-// The longest level's shape: a corridor 20 x 520 between two walls, with a pillar every 12 units.
+// The longest level's shape (bench/long_corridor.h).
 std::unique_ptr<Engine> MakeCorridor() {
     EngineSettings s;
     s.fixedFrameTime = 1.0f / 50.0f;
     auto e = std::make_unique<Engine>(s);
     e->Boot();
-    Scene& scene = e->scene();
-    auto box = [&](const char* layer, Vec3 at, Vec3 size) {
-        Node* n = scene.CreateNode(layer);
-        n->layer = e->layers().NameToLayer(layer);
-        n->SetPosition(at);
-        n->AddComponent<BoxCollider>()->size = size;
-    };
-    box("Ground", Vec3(0, -0.5f, 260), Vec3(20, 1, 520));
-    for (float side : {-1.0f, 1.0f})
-        box("Env/Blocker", Vec3(side * 10.5f, 1, 260), Vec3(1, 2, 520));
-    for (float z = 10.0f; z < 520.0f; z += 12.0f)
-        box("Env/Blocker", Vec3(z < 260.0f ? -6.0f : 6.0f, 1, z), Vec3(1.5f, 2, 1.5f));
+    bench::BuildLongCorridor(*e);
     NavigationOf(*e).Rebuild();
     return e;
 }
