@@ -100,4 +100,14 @@ Event<ParticleSystem*>& WhirlEffectOffered() {
     return cue;
 }
 
+Event<bool>& UpgradeChoice() {
+    static Event<bool> cue;
+    return cue;
+}
+
+Event<UpgradeID>& PowerUpEarned() {
+    static Event<UpgradeID> cue;
+    return cue;
+}
+
 }  // namespace gf::cues

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/upgrade_id.h"
 #include "platform/events/event.h"
 #include "platform/math/math.h"
 
@@ -47,6 +48,13 @@ Event<Node&, bool>& HeroAttackSpeedBoosted();
 Event<Node&, bool>& HeroStunned();
 /// The power-up strip nearly stops (true) and runs again (false).
 Event<bool>& PowerUpStripSlowed();
+
+// Progression
+/// The upgrade choice is due (true: the bar filled, or the free start offer) or done (false: a
+/// card was taken). The HUD opens and closes the panel.
+Event<bool>& UpgradeChoice();
+/// A power-up taken for the first time: it joins the strip.
+Event<UpgradeID>& PowerUpEarned();
 
 // What the active character model hands to the effects
 Event<CameraImpulseSource*>& ImpulseSourceOffered();

@@ -25,7 +25,15 @@ public:
     /// bar their experience is credited at once.
     void PlayXpGainedDots(Vec3 pos, int32_t xpDotCount, float xpDotValue);
 
+    /// After an upgrade choice: the bar starts again from empty; experience beyond the cost of
+    /// the level-up is dropped.
+    void ResetXpBar();
+
     float totalXpGained = 0.0f;
+    /// Experience is being credited; false while an upgrade choice is pending (the HUD sets it).
+    bool calculateXp = true;
+    /// Experience credited since the last level-up.
+    float currentXp = 0.0f;
 };
 
 }  // namespace gf
