@@ -43,6 +43,7 @@ const std::vector<StepKind>& Kinds() {
         {"screenshot", {"file"}},
         {"walk", {"to", "within", "seconds", "node"}},
         {"repeat", {"times", "steps", "until"}},
+        {"if", {"when", "steps"}},
     };
     return kinds;
 }
@@ -140,9 +141,9 @@ Json Missed(const Json& step, const Json& value) {
     return bounds;
 }
 
-// A repeat's "until": a query of its own, without the "do".
-Json UntilQuery(const Json& step) {
-    Json query = step["until"];
+// A repeat's "until" and an if's "when": a query of its own, without the "do".
+Json InnerQuery(const Json& step, const char* member) {
+    Json query = step[member];
     if (query.is_object()) query["do"] = "query";
     return query;
 }
@@ -191,6 +192,16 @@ bool TestDriver::LoadText(const std::string& text, const std::string& name, std:
             return false;
         }
     }
+    return true;
+}
+
+bool TestDriver::CheckCondition(const Json& step, const char* member, std::string& error) const {
+    const Json query = InnerQuery(step, member);
+    const std::string name = member;
+    if (!query.is_object() || !Check(query, 0, error))
+        return error = name + ": " + (error.empty() ? "a query without \"do\"" : error), false;
+    if (!query.contains("expect") && !query.contains("atLeast") && !query.contains("atMost"))
+        return error = name + ": a query with \"expect\", \"atLeast\" or \"atMost\"", false;
     return true;
 }
 
@@ -297,12 +308,16 @@ bool TestDriver::Check(const Json& step, size_t, std::string& error) const {
             if (!Check(step["steps"][j], j, error))
                 return error = "steps/" + std::to_string(j) + ": " + error, false;
         if (!step.contains("until")) return true;
-        const Json until = UntilQuery(step);
-        if (!until.is_object() || !Check(until, 0, error))
-            return error = "until: " + (error.empty() ? "a query without \"do\"" : error), false;
-        if (!until.contains("expect") && !until.contains("atLeast") && !until.contains("atMost"))
-            return error = "until: a query with \"expect\", \"atLeast\" or \"atMost\"", false;
-        return true;
+        return CheckCondition(step, "until", error);
+    }
+    if (kind == "if") {
+        if (!step.contains("steps") || !step["steps"].is_array() || step["steps"].empty())
+            return error = "\"if\" needs \"steps\": an array of steps", false;
+        for (size_t j = 0; j < step["steps"].size(); ++j)
+            if (!Check(step["steps"][j], j, error))
+                return error = "steps/" + std::to_string(j) + ": " + error, false;
+        if (!step.contains("when")) return error = "\"if\" needs \"when\": a query", false;
+        return CheckCondition(step, "when", error);
     }
     if (kind == "walk") {
         auto point = [](const Json& p) {
@@ -438,6 +453,7 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     }
     if (kind == "walk") return Walk(engine, step, index, lines);
     if (kind == "repeat") return Repeat(engine, step, index, lines);
+    if (kind == "if") return If(engine, step, index, lines);
     std::string error;
     if (kind == "screenshot") {
         const std::string file = step["file"].get<std::string>();
@@ -469,10 +485,30 @@ void TestDriver::RunStep(Engine& engine, const Json& step, size_t index, std::ve
     lines.push_back(std::move(line));
 }
 
+void TestDriver::If(Engine& engine, const Json& step, size_t index, std::vector<Json>& lines) {
+    std::string error;
+    const Json when = InnerQuery(step, "when");
+    const Json value = Query(engine, when, error);
+    if (!error.empty()) {
+        log::Error("script {}: step {}: when: {}", name_, index, error);
+        lines.push_back({{"step", index}, {"error", "when: " + error}});
+        ++failures_;
+        return;
+    }
+    // A branch not taken is no failure: the line says which way it went.
+    const bool holds = Missed(when, value).is_null();
+    lines.push_back({{"step", index}, {"value", value}, {"taken", holds}});
+    if (!holds) return;
+    for (const Json& inner : step["steps"]) {
+        RunStep(engine, inner, index, lines);
+        if (cutShort_ || engine.quitRequested()) return;
+    }
+}
+
 void TestDriver::Repeat(Engine& engine, const Json& step, size_t index, std::vector<Json>& lines) {
     const long long times = step["times"].get<long long>();
     const bool bounded = step.contains("until");
-    const Json until = bounded ? UntilQuery(step) : Json();
+    const Json until = bounded ? InnerQuery(step, "until") : Json();
     Json value;
     for (long long t = 0; t < times; ++t) {
         // The inner steps' lines carry the repeat's own index.

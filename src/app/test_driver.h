@@ -54,6 +54,8 @@ public:
 
 private:
     bool Check(const nlohmann::json& step, size_t index, std::string& error) const;
+    /// A repeat's "until" or an if's "when": a query with an expectation.
+    bool CheckCondition(const nlohmann::json& step, const char* member, std::string& error) const;
     void RunStep(Engine& engine, const nlohmann::json& step, size_t index,
                  std::vector<nlohmann::json>& lines);
     nlohmann::json Query(Engine& engine, const nlohmann::json& step, std::string& error);
@@ -65,6 +67,8 @@ private:
     void Walk(Engine& engine, const nlohmann::json& step, size_t index,
               std::vector<nlohmann::json>& lines);
     /// Runs the step's inner steps up to `times` times, until its query holds.
+    void If(Engine& engine, const nlohmann::json& step, size_t index,
+            std::vector<nlohmann::json>& lines);
     void Repeat(Engine& engine, const nlohmann::json& step, size_t index,
                 std::vector<nlohmann::json>& lines);
     Node* Walker(Engine& engine, const nlohmann::json& step, std::string& error);

@@ -84,6 +84,11 @@ TEST(TestDriverTest, AMalformedScriptIsRefusedNamingTheStep) {
         {"[{\"do\": \"repeat\", \"times\": 2, \"steps\": [{\"do\": \"run\", \"frames\": 1}], "
          "\"until\": {\"colour\": 1, \"expect\": 1}}]",
          "script s: step 0: until: \"query\" takes no \"colour\""},
+        {"[{\"do\": \"if\", \"steps\": [{\"do\": \"run\", \"frames\": 1}]}]",
+         "script s: step 0: \"if\" needs \"when\": a query"},
+        {"[{\"do\": \"if\", \"steps\": [{\"do\": \"run\", \"frames\": 1}], "
+         "\"when\": {\"time\": \"frame\"}}]",
+         "script s: step 0: when: a query with \"expect\", \"atLeast\" or \"atMost\""},
     };
     for (const Case& c : cases) {
         TestDriver driver;
@@ -312,6 +317,25 @@ TEST(TestDriverTest, ARepeatRunsItsStepsUntilItsQueryHoldsOrFailsWhenItsTimesAre
     EXPECT_EQ(lines[3],
               (nlohmann::json{{"step", 2}, {"value", 11}, {"expected", 100}, {"ok", false}}));
     EXPECT_EQ(lines[4], (nlohmann::json{{"step", 4}, {"value", 13}}));
+}
+
+// An "if" runs its steps only when its query holds, and a branch not taken is no failure: a
+// level script takes the upgrade card when the choice is up, whenever the bar happens to fill.
+TEST(TestDriverTest, AnIfRunsItsStepsOnlyWhenItsQueryHolds) {
+    test::SceneFixture f;
+    TestDriver driver;
+    std::string error;
+    ASSERT_TRUE(driver.LoadText(R"([
+        {"do": "if", "when": {"time": "frame", "expect": 0}, "steps": [{"do": "run", "frames": 4}]},
+        {"do": "if", "when": {"time": "frame", "atMost": 2}, "steps": [{"do": "run", "frames": 4}]},
+        {"do": "query", "time": "frame"}])",
+                                "s", error))
+        << error;
+    const auto lines = driver.RunCollect(f.engine());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], (nlohmann::json{{"step", 0}, {"value", 0}, {"taken", true}}));
+    EXPECT_EQ(lines[1], (nlohmann::json{{"step", 1}, {"value", 4}, {"taken", false}}));
+    EXPECT_EQ(lines[2], (nlohmann::json{{"step", 2}, {"value", 4}}));
 }
 
 // A call on "all" reaches every component of the type and of the types built on it, on active
