@@ -5,7 +5,7 @@
 
 writes tests/e2e/level_N.json and level_N.args beside CONTENT_DIR (the repository's by default;
 tools/regenerate.py passes a scratch folder and compares). A script plays its level as a player
-would move: the round is started, then for each fight area in turn the hero walks with a thumb
+would move: PLAY is tapped, then for each fight area in turn the hero walks with a thumb
 on the joystick through the route's bends, the entrance gate and into the area's centre; the
 script checks the area shut behind him, the guide pointing at its exit, and its first enemies
 placed, fells every live enemy each half second until the area opens, and checks it open again.
@@ -27,6 +27,15 @@ FELL = {"do": "call", "all": "EnemyBrainBase", "op": "TakeDamage", "args": [1000
 # split placement (from level 7) passes in a dozen rounds.
 FIGHT_ROUNDS = 400
 SEED = 7
+# A full experience bar stops the game behind three cards (and from level 7 a free offer comes
+# as the level opens); the player takes the first card and plays on. Not taken when no choice
+# is up.
+TAKE_CARD = {"do": "if", "when": {"time": "scale", "expect": 0},
+             "steps": [{"do": "click", "widget": "UpgradePanel/Card0"},
+                       {"do": "run", "seconds": 1}]}
+# Experience lands about two seconds after the last kill and the choice comes a second after the
+# bar fills: the player waits it out before walking on, so no choice stops a walk half way.
+SETTLE = {"do": "repeat", "times": 3, "steps": [{"do": "run", "seconds": 2}, TAKE_CARD]}
 
 
 def area_steps(path):
@@ -47,10 +56,10 @@ def area_steps(path):
               "expect": True},
              {"do": "run", "seconds": 1}, field("PlacedEnemiesCount", atLeast=1),
              {"do": "repeat", "times": FIGHT_ROUNDS,
-              "steps": [FELL, {"do": "run", "seconds": 0.5}],
+              "steps": [TAKE_CARD, FELL, {"do": "run", "seconds": 0.5}],
               "until": field("cleared", expect=True)},
              # The portal turns active half way through its rise.
-             {"do": "run", "seconds": 2}]
+             {"do": "run", "seconds": 2}, SETTLE]
     return steps
 
 
@@ -59,8 +68,11 @@ def script(level, plan):
               {"do": "query", "scene": "name", "expect": "levels/level%d" % level},
               {"do": "query", "pref": "level", "expect": level - 1},
               {"do": "query", "time": "scale", "expect": 0},
-              # The levels have no start screen yet: the round is started for the player.
-              {"do": "call", "singleton": "GameEvents", "op": "StartRound"},
+              # The start screen's PLAY, as a tap on it.
+              {"do": "click", "widget": "StartButton"},
+              {"do": "run", "frames": 2},
+              {"do": "query", "singleton": "GameEvents", "field": "OnGameStarted", "expect": 1},
+              SETTLE,
               {"do": "query", "singleton": "Portal", "field": "active", "expect": False}]]
     route = plan["route"]
     areas = sum(1 for stop in route if "area" in stop)
@@ -80,7 +92,7 @@ def script(level, plan):
                 # already reached them, fall as the hero comes up the corridor to them.
                 block += [{"do": "walk", "to": way, "within": 1.5, "seconds": 60}, FELL,
                           {"do": "run", "seconds": 1},
-                          {"do": "query", "count": "EnemyBrainBase", "expect": 0}]
+                          {"do": "query", "count": "EnemyBrainBase", "expect": 0}, SETTLE]
                 way = []
             block.append({"do": "walk", "to": way + [path + "/Entrance", path + "/Center"],
                           "within": 1.5, "seconds": 60})
