@@ -21,7 +21,8 @@ void UI_PowerUpPath::OnCreated() {
     std::vector<SplinePoint> points;
     points.reserve(pathPoints.size());
     for (const Handle<Node>& point : pathPoints)
-        if (const Node* p = point.get()) points.push_back({p->position(), Vec3(0, 1, 0), 1.0f, Color(1.0f)});
+        if (const Node* p = point.get())
+            points.push_back({p->position(), Vec3(0, 1, 0), 1.0f, Color(1.0f)});
     path->worldSpace = true;
     path->SetPoints(std::move(points));
     path->SetClosed(true);

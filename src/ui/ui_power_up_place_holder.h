@@ -5,6 +5,7 @@
 // The strip lies on the screen: the path runs through points in the strip's reference pixels, so
 // the slot's node moves in those pixels and the slot lays its rectangle (the first widget on its
 // node) over it, scaled with it. An icon placed on the slot is a child of that rectangle.
+// The request to cast when a carried slot reaches the cast mark comes with the caster.
 //
 // Content: a SplineFollower on the same node (its path set per scene) and a widget for the
 // slot's rectangle; the slots are siblings, and a slot's order among them decides where on the

@@ -55,14 +55,15 @@ TEST(PowerUpPool, MapsEachPowerUpUpgradeToItsPowerUpAndItsInstance) {
         UpgradeID upgrade;
         PowerUp power;
     };
-    for (Row row : {Row{UpgradeID::GunPowder, PowerUp::GunPowder},
-                    Row{UpgradeID::HandOfGod, PowerUp::HandOfGod}, Row{UpgradeID::Slam, PowerUp::Slam},
-                    Row{UpgradeID::Blackhole, PowerUp::Blackhole},
-                    Row{UpgradeID::WhirlWind, PowerUp::WhirlWind},
-                    Row{UpgradeID::DamageReturn, PowerUp::DamageReturn},
-                    Row{UpgradeID::DamageWisp, PowerUp::DamageWisp},
-                    // The allies' numbers differ between the two enumerations.
-                    Row{UpgradeID::Ghost, PowerUp::Ghost}, Row{UpgradeID::Wolf, PowerUp::Wolf}}) {
+    for (Row row :
+         {Row{UpgradeID::GunPowder, PowerUp::GunPowder},
+          Row{UpgradeID::HandOfGod, PowerUp::HandOfGod}, Row{UpgradeID::Slam, PowerUp::Slam},
+          Row{UpgradeID::Blackhole, PowerUp::Blackhole},
+          Row{UpgradeID::WhirlWind, PowerUp::WhirlWind},
+          Row{UpgradeID::DamageReturn, PowerUp::DamageReturn},
+          Row{UpgradeID::DamageWisp, PowerUp::DamageWisp},
+          // The allies' numbers differ between the two enumerations.
+          Row{UpgradeID::Ghost, PowerUp::Ghost}, Row{UpgradeID::Wolf, PowerUp::Wolf}}) {
         const int id = static_cast<int>(row.upgrade);
         EXPECT_EQ(w.pool->GetPowerUp(row.upgrade), row.power) << id;
         PU_Base* instance = w.pool->RequestPower(row.power);

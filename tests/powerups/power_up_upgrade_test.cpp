@@ -61,7 +61,9 @@ std::vector<StepCase> StepCases() {
              p->smallProjectileCount = 20;
              return p;
          },
-         [](PU_Base* b) { return std::vector<float>{float(As<PU_AA_GunPowder>(b).smallProjectileCount)}; },
+         [](PU_Base* b) {
+             return std::vector<float>{float(As<PU_AA_GunPowder>(b).smallProjectileCount)};
+         },
          {22},
          {25}},
         {"HandOfGod",
@@ -86,7 +88,8 @@ std::vector<StepCase> StepCases() {
          },
          // The strike's scale and damage are what the slam hands to the effects manager.
          [](PU_Base* b) {
-             return std::vector<float>{b->GetHitScale().x, b->GetHitScale().z, b->GetDirectDamage()};
+             return std::vector<float>{b->GetHitScale().x, b->GetHitScale().z,
+                                       b->GetDirectDamage()};
          },
          {3.6f, 3.6f, 30.0f},
          {4.32f, 4.32f, 36.0f}},
@@ -140,7 +143,9 @@ std::vector<StepCase> StepCases() {
              return p;
          },
          // 5 × 1.2f is exactly 6 in single precision (a hair above in double): 5 -> 6 -> 8.
-         [](PU_Base* b) { return std::vector<float>{float(As<PU_AA_DamageReturn>(b).hitsToExplode)}; },
+         [](PU_Base* b) {
+             return std::vector<float>{float(As<PU_AA_DamageReturn>(b).hitsToExplode)};
+         },
          {6},
          {8},
          true},
@@ -192,7 +197,8 @@ std::vector<StepCase> StepCases() {
 void ExpectValues(const std::vector<float>& actual, const std::vector<float>& expected,
                   const std::string& what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(actual[i], expected[i]) << what << " value " << i;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_FLOAT_EQ(actual[i], expected[i]) << what << " value " << i;
 }
 
 TEST(PowerUpUpgrade, EachStepMultipliesByItsFactorAndCompounds) {

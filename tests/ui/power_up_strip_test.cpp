@@ -158,7 +158,8 @@ TEST(PowerUpStrip, ThePathRunsThroughItsPointNodesAsALoop) {
 TEST(PowerUpStrip, TheSlotsRectangleSitsOnItsPlaceOnThePathScaledWithIt) {
     test::SceneFixture f;
     test::StripFixture strip(f);
-    for (UI_PowerUp_PlaceHolder* slot : strip.slots) slot->scaleCurve = Curve::Linear(0, 0.5f, 1, 1.5f);
+    for (UI_PowerUp_PlaceHolder* slot : strip.slots)
+        slot->scaleCurve = Curve::Linear(0, 0.5f, 1, 1.5f);
     f.Frames(3);
     f.Simulate(0.7f);
     for (UI_PowerUp_PlaceHolder* slot : strip.slots) {
@@ -196,7 +197,8 @@ void ExpectLeadSlot(const test::StripFixture& strip, const UI_PowerUp_PlaceHolde
 
 void ExpectCarried(const test::StripFixture& strip, int carried) {
     int count = 0;
-    for (const UI_PowerUp_PlaceHolder* s : strip.slots) count += s->registeredPowerUp != PowerUp::None;
+    for (const UI_PowerUp_PlaceHolder* s : strip.slots)
+        count += s->registeredPowerUp != PowerUp::None;
     EXPECT_EQ(count, carried);
 }
 
