@@ -257,6 +257,25 @@ TEST(PowerUpStrip, APowerUpEarnedBeforeTheSlotsMoveFindsNoPlace) {
     EXPECT_FLOAT_EQ(strip.placement->latestCycleDuration, 5.0f) << "the lap still counts it";
 }
 
+TEST(PowerUpStrip, OtherSlotsCountOnRoundTheSixAndAMissingOneIsNamed) {
+    test::SceneFixture f;
+    test::StripFixture strip(f);
+    struct Row {
+        int previous, increase, expected;
+    };
+    for (Row row : {Row{0, 3, 3}, Row{4, 3, 1}, Row{5, 4, 3}, Row{2, 2, 4}, Row{3, 3, 0}}) {
+        UI_PowerUp_PlaceHolder* slot =
+            strip.placement->GetOtherPlaceHolder(row.previous, row.increase);
+        ASSERT_NE(slot, nullptr) << row.previous << " + " << row.increase;
+        EXPECT_EQ(slot->placeHolderIndex, row.expected) << row.previous << " + " << row.increase;
+    }
+    strip.placement->powerUp_PlaceHolders.erase(strip.placement->powerUp_PlaceHolders.begin() + 1);
+    log::ClearCaptured();
+    EXPECT_EQ(strip.placement->GetOtherPlaceHolder(4, 3), nullptr);
+    ASSERT_EQ(log::RecentErrors().size(), 1u);
+    EXPECT_EQ(log::RecentErrors().back(), "Place holder is null");
+}
+
 TEST(PowerUpStrip, ACastHoldsTheStripNearlyStillForAMomentThenItRunsOn) {
     test::SceneFixture f;
     test::StripFixture strip(f);
