@@ -15,11 +15,8 @@
 #include "progression/upgrade_handler.h"
 
 namespace gf {
-namespace {
 
 using PowerUp = PowerUpType::PowerUp;
-
-}  // namespace
 
 void PU_Pool::Describe(TypeBuilder<PU_Pool>& t) {
     t.Field("GunPowder", &PU_Pool::GunPowder)

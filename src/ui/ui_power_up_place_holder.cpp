@@ -17,6 +17,7 @@
 #include "powerups/power_up_names.h"
 
 namespace gf {
+
 void UI_PowerUp_PlaceHolder::Describe(TypeBuilder<UI_PowerUp_PlaceHolder>& t) {
     t.Field("scaleCurve", &UI_PowerUp_PlaceHolder::scaleCurve)
         .Field("placeHolderImg", &UI_PowerUp_PlaceHolder::placeHolderImg)
