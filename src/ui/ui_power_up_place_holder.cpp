@@ -13,17 +13,10 @@
 #include "platform/spline/spline_path.h"
 #include "platform/time/time.h"
 #include "platform/widgets/image.h"
+#include "platform/widgets/widget.h"
+#include "powerups/power_up_names.h"
 
 namespace gf {
-namespace {
-
-std::string_view PowerUpName(PowerUpType::PowerUp powerUp) {
-    for (const auto& [name, value] : EnumMembers<PowerUpType::PowerUp>::members)
-        if (value == static_cast<int>(powerUp)) return name;
-    return "?";
-}
-
-}  // namespace
 
 void UI_PowerUp_PlaceHolder::Describe(TypeBuilder<UI_PowerUp_PlaceHolder>& t) {
     t.Field("scaleCurve", &UI_PowerUp_PlaceHolder::scaleCurve)
@@ -58,6 +51,10 @@ void UI_PowerUp_PlaceHolder::OnCreated() {
     const auto at = std::find(siblings.begin(), siblings.end(), self);
     placeHolderIndex = static_cast<int>(at - siblings.begin());
     PrepareFollower();
+    if (Widget* rectangle = self->GetComponent<Widget>()) {
+        rectangle_ = rectangle;
+        authoredSize_ = rectangle->size;
+    }
 }
 
 bool UI_PowerUp_PlaceHolder::PrepareFollower() {
@@ -103,6 +100,15 @@ void UI_PowerUp_PlaceHolder::OnFrame() {
     percent = f->currentFraction();
     if (!scaleCurve.empty())
         node()->SetLocalScale(Vec3(1.0f) * scaleCurve.Evaluate(static_cast<float>(percent)));
+    PlaceRectangle();
+}
+
+void UI_PowerUp_PlaceHolder::PlaceRectangle() {
+    Widget* rectangle = rectangle_.get();
+    if (!rectangle) return;
+    const Vec3 at = node()->localPosition();
+    rectangle->position = Vec2(at.x, at.y);
+    rectangle->size = authoredSize_ * node()->localScale().x;
 }
 
 void UI_PowerUp_PlaceHolder::RegisterPowerUp(PowerUpType::PowerUp powerUp) {

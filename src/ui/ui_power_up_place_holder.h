@@ -2,15 +2,19 @@
 // carries at most one power-up and changes its lap time smoothly on real time, so the strip can
 // slow down and speed up while the game is frozen.
 //
-// The casting at the cast mark and the icons join with the power-ups; this slot only moves,
-// scales, records what it carries and changes speed.
+// The strip lies on the screen: the path runs through points in the strip's reference pixels, so
+// the slot's node moves in those pixels and the slot lays its rectangle (the first widget on its
+// node) over it, scaled with it. An icon placed on the slot is a child of that rectangle.
+// The request to cast when a carried slot reaches the cast mark comes with the caster.
 //
-// Content: a SplineFollower on the same node (its path set per scene); the slots are siblings,
-// and a slot's order among them decides where on the lap it starts.
+// Content: a SplineFollower on the same node (its path set per scene) and a widget for the
+// slot's rectangle; the slots are siblings, and a slot's order among them decides where on the
+// lap it starts.
 #pragma once
 
 #include "framework/power_up_type.h"
 #include "platform/curves/curve.h"
+#include "platform/math/math.h"
 #include "platform/routines/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -21,6 +25,7 @@ template <class T>
 class TypeBuilder;
 class Image;
 class SplineFollower;
+class Widget;
 
 class UI_PowerUp_PlaceHolder final : public Component {
     GF_TYPE(UI_PowerUp_PlaceHolder)
@@ -77,7 +82,12 @@ private:
     Routine StartMoving();
     Routine ChangeFollowDuration(float start, float target);
 
+    /// Lays the slot's rectangle over the node's place on the path, scaled with the node.
+    void PlaceRectangle();
+
     Handle<SplineFollower> follower_;
+    Handle<Widget> rectangle_;
+    Vec2 authoredSize_{0.0f};
     bool followerPrepared_ = false;
     RoutineId changeFollowDuration_;
     float pendingStart_ = 0.0f;

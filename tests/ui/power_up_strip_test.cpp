@@ -1,10 +1,13 @@
 // The power-up strip: slots spread round the lap and circle it, the strip slows and speeds up
-// on real time whatever the game's time scale, and the hero's release jump drives it.
+// on real time whatever the game's time scale, the hero's release jump drives it, and earned
+// power-ups ride on it evenly spaced.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "framework/effect_cues.h"
 #include "framework/game_events.h"
+#include "platform/log/log.h"
 #include "platform/physics/collider_kinds.h"
 #include "platform/widgets/joystick.h"
 #include "player/hero_fixture.h"
@@ -140,6 +143,155 @@ TEST(PowerUpStrip, AChangeAskedOfAHiddenSlotRunsWhenItIsShown) {
     EXPECT_FALSE(strip.slots[4]->changeDurationOnEnable);
     f.Simulate(0.25f);
     EXPECT_FLOAT_EQ(strip.lap(4), 350.0f);
+}
+
+TEST(PowerUpStrip, ThePathRunsThroughItsPointNodesAsALoop) {
+    test::SceneFixture f;
+    test::StripFixture strip(f);
+    ASSERT_EQ(strip.path->points().size(), strip.points.size());
+    for (size_t i = 0; i < strip.points.size(); ++i)
+        EXPECT_EQ(strip.path->points()[i].position, strip.points[i]->position()) << i;
+    EXPECT_TRUE(strip.path->closed());
+    EXPECT_LT(glm::distance(strip.path->EvaluatePosition(0.0), strip.points[0]->position()), 1e-4f);
+}
+
+TEST(PowerUpStrip, TheSlotsRectangleSitsOnItsPlaceOnThePathScaledWithIt) {
+    test::SceneFixture f;
+    test::StripFixture strip(f);
+    for (UI_PowerUp_PlaceHolder* slot : strip.slots)
+        slot->scaleCurve = Curve::Linear(0, 0.5f, 1, 1.5f);
+    f.Frames(3);
+    f.Simulate(0.7f);
+    for (UI_PowerUp_PlaceHolder* slot : strip.slots) {
+        const auto* rectangle = slot->node()->GetComponent<Group>();
+        const Vec3 at = slot->node()->position();
+        EXPECT_EQ(rectangle->position, Vec2(at.x, at.y)) << slot->placeHolderIndex;
+        const float scale = 0.5f + static_cast<float>(slot->percent);
+        EXPECT_NEAR(rectangle->size.x, 100.0f * scale, 0.01f) << slot->placeHolderIndex;
+        EXPECT_NEAR(rectangle->size.y, 100.0f * scale, 0.01f) << slot->placeHolderIndex;
+    }
+}
+
+using PowerUp = PowerUpType::PowerUp;
+
+// The icon rides on `slot`: a child of its node, centred, unscaled, shown, and the slot carries
+// its power-up.
+void ExpectOn(const test::StripFixture& strip, PowerUp id, const UI_PowerUp_PlaceHolder* slot) {
+    const UI_PowerUp* icon = strip.icon(id);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(icon->node()->parent(), slot->node()) << static_cast<int>(id);
+    EXPECT_EQ(icon->node()->localPosition(), Vec3(0.0f));
+    EXPECT_EQ(icon->node()->localScale(), Vec3(1.0f));
+    EXPECT_TRUE(icon->node()->activeInHierarchy());
+    EXPECT_EQ(slot->registeredPowerUp, id);
+}
+
+// Earning asks for the slot nearest the cast mark that is still short of 0.9 of the lap.
+void ExpectLeadSlot(const test::StripFixture& strip, const UI_PowerUp_PlaceHolder* chosen) {
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_GT(chosen->percent, 0.0);
+    EXPECT_LT(chosen->percent, 0.9);
+    for (const UI_PowerUp_PlaceHolder* s : strip.slots)
+        if (s->percent < 0.9) EXPECT_LE(s->percent, chosen->percent) << s->placeHolderIndex;
+}
+
+void ExpectCarried(const test::StripFixture& strip, int carried) {
+    int count = 0;
+    for (const UI_PowerUp_PlaceHolder* s : strip.slots)
+        count += s->registeredPowerUp != PowerUp::None;
+    EXPECT_EQ(count, carried);
+}
+
+TEST(PowerUpStrip, EarnedPowerUpsLengthenTheLapAndSpreadEvenlyFromTheLeadSlot) {
+    test::SceneFixture f;
+    test::StripFixture strip(f);
+    f.Frames(3);
+    f.Simulate(0.4f);
+
+    cues::PowerUpEarned().Raise(UpgradeID::Slam);
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(strip.lap(i), 5.0f) << i;
+    const UI_PowerUp_PlaceHolder* slam = strip.SlotOf(PowerUp::Slam);
+    ExpectLeadSlot(strip, slam);
+    ExpectOn(strip, PowerUp::Slam, slam);
+    ExpectCarried(strip, 1);
+
+    f.Simulate(1.3f);
+    cues::PowerUpEarned().Raise(UpgradeID::Wolf);  // upgrade 11, power-up 7
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(strip.lap(i), 10.0f) << i;
+    const UI_PowerUp_PlaceHolder* wolf = strip.SlotOf(PowerUp::Wolf);
+    ExpectLeadSlot(strip, wolf);
+    ExpectOn(strip, PowerUp::Wolf, wolf);
+    ExpectOn(strip, PowerUp::Slam, strip.slots[(wolf->placeHolderIndex + 3) % 6]);
+    ExpectCarried(strip, 2);
+
+    f.Simulate(2.9f);
+    cues::PowerUpEarned().Raise(UpgradeID::DamageWisp);
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(strip.lap(i), 15.0f) << i;
+    const UI_PowerUp_PlaceHolder* wisp = strip.SlotOf(PowerUp::DamageWisp);
+    ExpectLeadSlot(strip, wisp);
+    ExpectOn(strip, PowerUp::DamageWisp, wisp);
+    ExpectOn(strip, PowerUp::Slam, strip.slots[(wisp->placeHolderIndex + 4) % 6]);
+    ExpectOn(strip, PowerUp::Wolf, strip.slots[(wisp->placeHolderIndex + 2) % 6]);
+    ExpectCarried(strip, 3);
+    ASSERT_EQ(strip.placement->activatedPowerUps.size(), 3u);
+    EXPECT_EQ(strip.placement->activatedPowerUps[0].get(), strip.icon(PowerUp::Slam));
+    EXPECT_EQ(strip.manager->lastActivePowerUpIndex, 3);
+
+    // The icons ride on their slots round the lap.
+    f.Simulate(1.0f);
+    for (PowerUp id : {PowerUp::Slam, PowerUp::Wolf, PowerUp::DamageWisp})
+        EXPECT_EQ(strip.icon(id)->node()->position(), strip.SlotOf(id)->node()->position());
+}
+
+TEST(PowerUpStrip, APowerUpEarnedBeforeTheSlotsMoveFindsNoPlace) {
+    test::SceneFixture f;
+    test::StripFixture strip(f);
+    log::ClearCaptured();
+    strip.manager->ActivateNewPowerUp(UpgradeID::GunPowder);
+    ASSERT_FALSE(log::RecentErrors().empty());
+    EXPECT_EQ(log::RecentErrors().back(), "No Valid PlaceHolder Found");
+    EXPECT_TRUE(strip.placement->activatedPowerUps.empty());
+    EXPECT_EQ(strip.icon(PowerUp::GunPowder)->node()->parent(), strip.iconParent);
+    EXPECT_FALSE(strip.icon(PowerUp::GunPowder)->node()->activeInHierarchy());
+    ExpectCarried(strip, 0);
+    EXPECT_FLOAT_EQ(strip.placement->latestCycleDuration, 5.0f) << "the lap still counts it";
+}
+
+TEST(PowerUpStrip, OtherSlotsCountOnRoundTheSixAndAMissingOneIsNamed) {
+    test::SceneFixture f;
+    test::StripFixture strip(f);
+    struct Row {
+        int previous, increase, expected;
+    };
+    for (Row row : {Row{0, 3, 3}, Row{4, 3, 1}, Row{5, 4, 3}, Row{2, 2, 4}, Row{3, 3, 0}}) {
+        UI_PowerUp_PlaceHolder* slot =
+            strip.placement->GetOtherPlaceHolder(row.previous, row.increase);
+        ASSERT_NE(slot, nullptr) << row.previous << " + " << row.increase;
+        EXPECT_EQ(slot->placeHolderIndex, row.expected) << row.previous << " + " << row.increase;
+    }
+    strip.placement->powerUp_PlaceHolders.erase(strip.placement->powerUp_PlaceHolders.begin() + 1);
+    log::ClearCaptured();
+    EXPECT_EQ(strip.placement->GetOtherPlaceHolder(4, 3), nullptr);
+    ASSERT_EQ(log::RecentErrors().size(), 1u);
+    EXPECT_EQ(log::RecentErrors().back(), "Place holder is null");
+}
+
+TEST(PowerUpStrip, ACastHoldsTheStripNearlyStillForAMomentThenItRunsOn) {
+    test::SceneFixture f;
+    test::StripFixture strip(f);
+    f.Frames(3);
+    strip.placement->ResetPlaceHolders(2);
+    strip.placement->StopPowerUpsCycle();
+    // The hold counts from the start of the slow-down: it just reaches the paused lap.
+    float slowest = 0.0f;
+    for (int frame = 0; frame < 24; ++frame) {
+        f.Frames(1);
+        slowest = std::max(slowest, strip.lap(5));
+    }
+    EXPECT_FLOAT_EQ(slowest, 350.0f);
+    EXPECT_LT(strip.lap(5), 350.0f) << "on its way back after a quarter second";
+    f.Simulate(0.3f);
+    for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(strip.lap(i), 10.0f) << i;
 }
 
 struct JumpingHero : ::testing::Test {
