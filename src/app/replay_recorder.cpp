@@ -1,12 +1,28 @@
 #include "app/replay_recorder.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 
 namespace gf {
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int signal) {
+    g_interrupted = 1;
+    std::signal(signal, SIG_DFL);
+}
+
+}  // namespace
+
+void ReplayRecorder::QuitOnInterrupt() {
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+}
 
 ReplayRecorder::~ReplayRecorder() {
     std::string error;
@@ -72,6 +88,7 @@ void ReplayRecorder::Pushed(const InputEvent& event) {
 }
 
 void ReplayRecorder::FrameStarts(Engine& engine, InputSystem&) {
+    if (g_interrupted) engine.RequestQuit();
     std::optional<Vec2> screen;
     if (lastScreen_ != engine.screenSize()) screen = lastScreen_ = engine.screenSize();
     frame_.clear();

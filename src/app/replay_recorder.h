@@ -30,6 +30,9 @@ public:
     /// up to `memoryBytes` (0: not in memory). False with `error` when the file cannot be made.
     bool Start(const ReplayLaunch& launch, const std::string& file, size_t memoryBytes,
                std::string& error);
+    /// From now on an interrupt (Ctrl-C, a polite kill) asks the engine to quit at the next
+    /// frame, so the loop ends and the file gets its end record; a second one ends the process.
+    static void QuitOnInterrupt();
     /// Hooks into (or leaves) the input facility; the recorder must outlive the attachment.
     void Attach(InputSystem& input);
     void Detach(InputSystem& input);

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "app/replay_player.h"
 #include "app/replay_recorder.h"
@@ -20,6 +24,37 @@ namespace {
 int Refuse(const std::string& line) {
     std::fprintf(stderr, "gatefall: %s\n", line.c_str());
     return 2;
+}
+
+// A script's steps that call into the game, click a widget, hold the joystick or pause the app
+// do not pass the input facility: the replay cannot give them back.
+void WarnOfStepsPastTheInput(const LaunchOptions& options) {
+    if (options.script.empty()) return;
+    std::ifstream in(options.script);
+    const nlohmann::json steps = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false,
+                                                       /*ignore_comments=*/true);
+    std::vector<std::string> past;
+    std::function<void(const nlohmann::json&, const std::string&)> scan =
+        [&](const nlohmann::json& list, const std::string& where) {
+            if (!list.is_array()) return;
+            for (size_t i = 0; i < list.size(); ++i) {
+                const nlohmann::json& step = list[i];
+                if (!step.is_object() || !step.contains("do") || !step["do"].is_string()) continue;
+                const std::string kind = step["do"].get<std::string>();
+                const std::string at = where + std::to_string(i);  // as the driver counts
+                if (kind == "call" || kind == "click" || kind == "joystick" || kind == "app")
+                    past.push_back(at + " (" + kind + ")");
+                if (kind == "repeat" && step.contains("steps")) scan(step["steps"], at + ".");
+            }
+        };
+    scan(steps, "");
+    if (past.empty()) return;
+    std::string list;
+    for (const std::string& p : past) list += (list.empty() ? "" : ", ") + p;
+    std::fprintf(stderr,
+                 "gatefall: --record %s: the script's steps %s reach the game past the input "
+                 "facility; a replay of this run will not follow them\n",
+                 options.record.c_str(), list.c_str());
 }
 
 }  // namespace
@@ -104,6 +139,10 @@ int ReplaySession::Booted(Engine& engine, const LaunchOptions& options, bool mem
                           memoryRecording ? ReplayRecorder::kDefaultMemoryBytes : 0, error))
         return Refuse(error);
     recorder_->Attach(*input);
+    if (!options.record.empty()) {
+        ReplayRecorder::QuitOnInterrupt();
+        WarnOfStepsPastTheInput(options);
+    }
     if (memoryRecording)
         if (auto* overlay = engine.GetSystem<DevOverlay>())
             overlay->AddAction("Save replay", [this, replayFolder] {
