@@ -8,7 +8,9 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
+import time
 import unittest
 from pathlib import Path
 
@@ -103,6 +105,26 @@ class ReplayTest(unittest.TestCase):
                              r"content ([0-9a-f]{16}), this build has ([0-9a-f]{16})", lines[0])
         self.assertIsNotNone(match, lines[0])
         self.assertNotEqual(match.group(1), match.group(2))
+
+    def test_an_interrupted_recording_is_whole_and_plays_back(self):
+        replay = WORK / "interrupted.gfreplay"
+        game = subprocess.Popen([GATEFALL, "--headless", "--level", "1", "--data-dir",
+                                 WORK / "interrupted", "--record", replay],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            # The handler is in place once frames reach the file.
+            for _ in range(600):
+                if replay.exists() and replay.stat().st_size > 0:
+                    break
+                time.sleep(0.1)
+            game.send_signal(signal.SIGINT)
+            _, err = game.communicate(timeout=60)
+        finally:
+            game.kill()
+        self.assertEqual(game.returncode, 0, err)
+        result = run("--headless", "--replay", replay, "--data-dir", WORK / "interrupted-replay",
+                     ok_codes=[0])
+        self.assertRegex(result.stdout, r"replay .*: (\d+) of \1 frames played")
 
     def test_options_the_file_decides_are_refused(self):
         cases = [
