@@ -149,13 +149,10 @@ bool ParseEvent(Reader& r, Replay& out, size_t frame, std::string& error) {
         case Kind::PointerDown:
         case Kind::PointerUp:
         case Kind::PointerMove:
-            e.at = r.V2();
-            if (r.ok() && !Finite(e.at))
-                return error = FrameError(frame, "a pointer position is not a finite number"),
-                       false;
-            break;
         case Kind::Stick:
-            e.at = r.V2();  // any value: the input facility reads a non-finite stick as centred
+            // Any value: the input facility takes whatever a device gives it, and a replay
+            // must hold whatever its recording saw.
+            e.at = r.V2();
             break;
         case Kind::KeyDown:
         case Kind::KeyUp: {
@@ -202,20 +199,17 @@ bool ParseFrame(Reader& r, Replay& out, std::string& error) {
         return error = FrameError(index, "unknown frame flags " + std::to_string(flags)), false;
     if (flags & kScreenChanged) {
         f.screen = r.V2();
-        if (r.ok() && !(Finite(f.screen) && f.screen.x > 0 && f.screen.y > 0 &&
-                        f.screen.x <= ReplayLimits::kMaxScreen &&
-                        f.screen.y <= ReplayLimits::kMaxScreen))
-            return error = FrameError(index, "the screen size is not a usable size"), false;
+        // A minimised window's drawable is 0 by 0: a size, if not a usable one.
+        if (r.ok() && !(Finite(f.screen) && f.screen.x >= 0 && f.screen.y >= 0))
+            return error = FrameError(index, "the screen size is not a size"), false;
     } else if (index == 0) {
         return error = "frame 1 does not give the screen size", false;
     } else {
         f.screen = out.frames.back().screen;
     }
-    if (r.ok() && !(std::isfinite(f.dt) && f.dt >= 0.0f && f.dt <= ReplayLimits::kMaxFrameSeconds))
-        return error = FrameError(index, "the time step is not from 0 to " +
-                                             std::to_string(static_cast<int>(
-                                                 ReplayLimits::kMaxFrameSeconds)) +
-                                             " seconds"),
+    // No upper bound: a laptop asleep for a day gives its run a day-long frame.
+    if (r.ok() && !(std::isfinite(f.dt) && f.dt >= 0.0f))
+        return error = FrameError(index, "the time step is not a finite number of seconds from 0"),
                false;
     f.eventCount = r.U16();
     f.firstEvent = static_cast<uint32_t>(out.events.size());
@@ -227,6 +221,20 @@ bool ParseFrame(Reader& r, Replay& out, std::string& error) {
 }
 
 }  // namespace
+
+std::string LaunchBeyondLimits(const ReplayLaunch& launch) {
+    if (launch.scene.size() > ReplayLimits::kMaxSceneName)
+        return "the scene name is longer than " + std::to_string(ReplayLimits::kMaxSceneName) +
+               " bytes";
+    if (launch.prefs.size() > ReplayLimits::kMaxPrefs)
+        return "the save holds " + std::to_string(launch.prefs.size()) + " values, more than " +
+               std::to_string(ReplayLimits::kMaxPrefs);
+    for (const auto& [key, value] : launch.prefs)
+        if (key.size() > ReplayLimits::kMaxPrefKey)
+            return "the saved key \"" + key.substr(0, 32) + "...\" is longer than " +
+                   std::to_string(ReplayLimits::kMaxPrefKey) + " bytes";
+    return {};
+}
 
 InputEvent Replay::Event(const ReplayEvent& e) const {
     InputEvent event{.kind = e.kind, .at = e.at, .key = e.key, .focused = e.focused};

@@ -23,9 +23,8 @@ struct ReplayLimits {
     static constexpr size_t kMaxPrefKey = 256;
     static constexpr size_t kMaxEventsPerFrame = 65535;
     static constexpr size_t kMaxTextBytes = 1024;  // per event; longer text is split
-    static constexpr float kMaxScreen = 16384.0f;
-    static constexpr float kMaxFrameSeconds = 3600.0f;
 };
+
 
 struct ReplayLaunch {
     uint64_t seed = 1;
@@ -37,6 +36,9 @@ struct ReplayLaunch {
     /// The save store as the run found it, in key order.
     std::vector<std::pair<std::string, int32_t>> prefs;
 };
+
+/// Empty when a file could hold `launch` within the limits, else what is past them.
+std::string LaunchBeyondLimits(const ReplayLaunch& launch);
 
 /// One recorded push; `text` indexes Replay::text for a Text event.
 struct ReplayEvent {

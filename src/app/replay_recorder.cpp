@@ -31,6 +31,8 @@ ReplayRecorder::~ReplayRecorder() {
 
 bool ReplayRecorder::Start(const ReplayLaunch& launch, const std::string& file,
                            size_t memoryBytes, std::string& error) {
+    if (const std::string beyond = LaunchBeyondLimits(launch); !beyond.empty())
+        return error = "replay: this run cannot be recorded: " + beyond, false;
     std::vector<uint8_t> header;
     EncodeHeader(launch, header);
     if (!file.empty()) {

@@ -136,8 +136,13 @@ int ReplaySession::Booted(Engine& engine, const LaunchOptions& options, bool mem
     for (const auto& [key, value] : engine.prefs().values()) launch_.prefs.emplace_back(key, value);
     recorder_ = std::make_unique<ReplayRecorder>();
     if (!recorder_->Start(launch_, options.record,
-                          memoryRecording ? ReplayRecorder::kDefaultMemoryBytes : 0, error))
-        return Refuse(error);
+                          memoryRecording ? ReplayRecorder::kDefaultMemoryBytes : 0, error)) {
+        recorder_.reset();
+        if (!options.record.empty()) return Refuse(error);
+        // Only the overlay's copy was asked for: the game plays on without it.
+        log::Error("{}", error);
+        return 0;
+    }
     recorder_->Attach(*input);
     if (!options.record.empty()) {
         ReplayRecorder::QuitOnInterrupt();

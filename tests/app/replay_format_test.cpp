@@ -36,7 +36,8 @@ std::vector<InputEvent> SampleEvents() {
         {.kind = Kind::KeyDown, .key = Key::F1},
         {.kind = Kind::Text, .text = "h\xc3\xa9llo"},
         {.kind = Kind::Focus, .focused = false},
-        {.kind = Kind::Stick, .at = Vec2(NAN, 0.5f)},  // a stick may read anything
+        {.kind = Kind::Stick, .at = Vec2(NAN, 0.5f)},  // a device may give anything
+        {.kind = Kind::PointerMove, .at = Vec2(INFINITY, 1.0f)},
         {.kind = Kind::PointerUp, .at = Vec2(12.0f, 13.0f)},
         {.kind = Kind::KeyUp, .key = Key::Escape},
         {.kind = Kind::Focus, .focused = true},
@@ -50,21 +51,23 @@ Bytes Seal(Bytes body, uint64_t frames) {
     return body;
 }
 
-/// Header, then a frame with every kind of event and the screen, then one with neither.
+/// Header, then a frame with every kind of event and the screen, one with neither, and one a
+/// minimised window took a day over.
 Bytes SampleBody() {
     Bytes out;
     EncodeHeader(SampleLaunch(), out);
     Bytes events;
     for (const InputEvent& e : SampleEvents()) EncodeEvent(e, events);
-    EncodeFrame(1.0f / 60.0f, Vec2(540.0f, 960.0f), 9, events, out);
+    EncodeFrame(1.0f / 60.0f, Vec2(540.0f, 960.0f), 10, events, out);
     EncodeFrame(0.25f, std::nullopt, 0, {}, out);
+    EncodeFrame(86400.0f, Vec2(0.0f, 0.0f), 0, {}, out);
     return out;
 }
 
 TEST(ReplayFormatTest, EverythingWrittenReadsBackBitForBit) {
     Replay r;
     std::string error;
-    ASSERT_TRUE(ParseReplay(Seal(SampleBody(), 2), r, error)) << error;
+    ASSERT_TRUE(ParseReplay(Seal(SampleBody(), 3), r, error)) << error;
     const ReplayLaunch want = SampleLaunch();
     EXPECT_EQ(r.launch.seed, want.seed);
     EXPECT_EQ(r.launch.contentHash, want.contentHash);
@@ -74,9 +77,11 @@ TEST(ReplayFormatTest, EverythingWrittenReadsBackBitForBit) {
     EXPECT_TRUE(r.launch.reverseRoots);
     EXPECT_EQ(r.launch.prefs, want.prefs);
 
-    ASSERT_EQ(r.frames.size(), 2u);
+    ASSERT_EQ(r.frames.size(), 3u);
     EXPECT_EQ(r.frames[0].dt, 1.0f / 60.0f);
     EXPECT_EQ(r.frames[1].dt, 0.25f);
+    EXPECT_EQ(r.frames[2].dt, 86400.0f);
+    EXPECT_EQ(r.frames[2].screen, Vec2(0.0f));
     EXPECT_EQ(r.frames[0].screen, Vec2(540.0f, 960.0f));
     EXPECT_EQ(r.frames[1].screen, Vec2(540.0f, 960.0f)) << "an unchanged screen carries over";
     EXPECT_EQ(r.frames[1].eventCount, 0u);
@@ -96,7 +101,7 @@ TEST(ReplayFormatTest, EverythingWrittenReadsBackBitForBit) {
 }
 
 TEST(ReplayFormatTest, AnyChangedByteOrCutIsRefused) {
-    const Bytes good = Seal(SampleBody(), 2);
+    const Bytes good = Seal(SampleBody(), 3);
     Replay r;
     std::string error;
     for (size_t i = 0; i < good.size(); ++i)
@@ -119,7 +124,7 @@ TEST(ReplayFormatTest, AnyChangedByteOrCutIsRefused) {
 }
 
 TEST(ReplayFormatTest, TheReasonNamesWhatIsWrong) {
-    const Bytes good = Seal(SampleBody(), 2);
+    const Bytes good = Seal(SampleBody(), 3);
     Replay r;
     std::string error;
     struct Case {
@@ -180,7 +185,7 @@ TEST(ReplayFormatTest, TheReasonNamesWhatIsWrong) {
          }},
         {"frame 1 does not give the screen size",
          [&] { return frame([&](Bytes& b) { frameStart(b, 0.01f, false, 0); }); }},
-        {"frame 1: the time step is not from 0 to 3600",
+        {"frame 1: the time step is not a finite number of seconds from 0",
          [&] { return frame([&](Bytes& b) { frameStart(b, NAN, true, 0); }); }},
         {"frame 1: the time step",
          [&] { return frame([&](Bytes& b) { frameStart(b, -0.5f, true, 0); }); }},
@@ -199,13 +204,6 @@ TEST(ReplayFormatTest, TheReasonNamesWhatIsWrong) {
                  b.push_back(200);
              });
          }},
-        {"frame 1: a pointer position is not a finite number", [&] {
-             return frame([&](Bytes& b) {
-                 frameStart(b, 0.01f, true, 1);
-                 b.push_back(static_cast<uint8_t>(Kind::PointerDown));
-                 f32(b, INFINITY), f32(b, 1.0f);
-             });
-         }},
         {"frame 1: a focus change is neither on nor off", [&] {
              return frame([&](Bytes& b) {
                  frameStart(b, 0.01f, true, 1);
@@ -221,12 +219,12 @@ TEST(ReplayFormatTest, TheReasonNamesWhatIsWrong) {
                  b.insert(b.end(), 2000, 'a');
              });
          }},
-        {"frame 1: the screen size is not a usable size", [&] {
+        {"frame 1: the screen size is not a size", [&] {
              return frame([&](Bytes& b) {
                  b.push_back('F');
                  f32(b, 0.01f);
                  b.push_back(1);
-                 f32(b, 0.0f), f32(b, 960.0f);
+                 f32(b, -1.0f), f32(b, 960.0f);
                  u16(b, 0);
              });
          }},

@@ -167,12 +167,30 @@ TEST(ReplayRecorderTest, ARunPastTheMemoryBoundIsNotSavedHalf) {
     recorder.Detach(input);
 }
 
-TEST(ReplayRecorderTest, ARecordingThatCannotBeMadeSaysWhere) {
-    ReplayRecorder recorder;
-    std::string error;
-    EXPECT_FALSE(recorder.Start(ReplayLaunch{}, "/nonexistent-folder/x.gfreplay", 0, error));
-    EXPECT_EQ(error.rfind("--record /nonexistent-folder/x.gfreplay: cannot be written", 0), 0u)
-        << error;
+TEST(ReplayRecorderTest, ARecordingThatCannotBeMadeOrReadBackIsNotStarted) {
+    ReplayLaunch manyValues, longKey, longScene;
+    for (int i = 0; i < 5000; ++i) manyValues.prefs.emplace_back("k" + std::to_string(i), i);
+    longKey.prefs.emplace_back(std::string(300, 'k'), 1);
+    longScene.scene = std::string(300, 's');
+    const struct {
+        const char* why;
+        ReplayLaunch launch;
+        std::string file;
+    } cases[] = {
+        {"--record /nonexistent-folder/x.gfreplay: cannot be written", {},
+         "/nonexistent-folder/x.gfreplay"},
+        {"replay: this run cannot be recorded: the save holds 5000 values, more than 4096",
+         manyValues, ""},
+        {"replay: this run cannot be recorded: the saved key \"kkkk", longKey, ""},
+        {"replay: this run cannot be recorded: the scene name is longer than 256 bytes", longScene,
+         ""},
+    };
+    for (const auto& c : cases) {
+        ReplayRecorder recorder;
+        std::string error;
+        EXPECT_FALSE(recorder.Start(c.launch, c.file, 1 << 16, error)) << c.why;
+        EXPECT_EQ(error.rfind(c.why, 0), 0u) << error;
+    }
 }
 
 TEST(ReplaySessionTest, TheOverlaysButtonSavesTheRunFromItsLaunch) {
