@@ -71,6 +71,22 @@ class ReplayTest(unittest.TestCase):
                                       env={"SDL_VIDEODRIVER": "offscreen", "LP_NUM_THREADS": "2"})
         self.assertEqual(windowed, recorded)
 
+    def test_a_run_recorded_in_a_window_plays_back_headless(self):
+        replay = WORK / "windowed.gfreplay"
+        recorded = WORK / "windowed-recorded.jsonl"
+        replayed = WORK / "windowed-replayed.jsonl"
+        run("--level", 1, "--seed", 11, "--data-dir", WORK / "windowed-record",
+            "--script", HERE / "level1_to_the_first_gate.json", "--record", replay,
+            "--report-state", recorded, ok_codes=[0],
+            env={"SDL_VIDEODRIVER": "offscreen", "LP_NUM_THREADS": "2"})
+        run("--headless", "--replay", replay, "--data-dir", WORK / "windowed-replay",
+            "--report-state", replayed, ok_codes=[0])
+        lines = recorded.read_text().splitlines()
+        self.assertGreaterEqual(len(lines), 3)
+        self.assertNotEqual(json.loads(lines[0])["hero"], json.loads(lines[-1])["hero"],
+                            "the hero walked")
+        self.assertEqual(replayed.read_text(), recorded.read_text())
+
     def test_a_damaged_cut_or_unreadable_file_is_refused_with_one_line(self):
         middle = len(self.bytes) // 2
         cases = [
