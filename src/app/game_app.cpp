@@ -210,8 +210,9 @@ int RunGame(const LaunchOptions& launchOptions) {
             return 2;
         }
     }
-    const bool interactive = !options.headless && !driven && !replay.replaying();
-    if (const int refused = replay.Booted(engine, options, /*memoryRecording=*/interactive,
+    // Wherever the overlay can be seen, its "Save replay" has the run from its launch.
+    const bool windowed = !options.headless && !replay.replaying();
+    if (const int refused = replay.Booted(engine, options, /*memoryRecording=*/windowed,
                                           (std::filesystem::path(dataDir) / "replays").string()))
         return refused;
     if (!engine.LoadSceneNow(engine.buildList()[0])) {
