@@ -142,8 +142,7 @@ bool ParseEvent(Reader& r, Replay& out, size_t frame, std::string& error) {
     ReplayEvent e;
     const uint8_t kind = r.U8();
     if (kind >= static_cast<uint8_t>(Kind::Count))
-        return error = FrameError(frame, "unknown input event kind " + std::to_string(kind)),
-               false;
+        return error = FrameError(frame, "unknown input event kind " + std::to_string(kind)), false;
     e.kind = static_cast<Kind>(kind);
     switch (e.kind) {
         case Kind::PointerDown:
@@ -336,8 +335,8 @@ bool ParseReplay(const std::vector<uint8_t>& bytes, Replay& out, std::string& er
     Reader end(bytes.data() + bytes.size() - kEndBytes + 1, 8);
     const uint64_t frames = end.U64();
     if (frames != out.frames.size())
-        return error = "the end record counts " + std::to_string(frames) + " frames, the file has " +
-                       std::to_string(out.frames.size()),
+        return error = "the end record counts " + std::to_string(frames) +
+                       " frames, the file has " + std::to_string(out.frames.size()),
                false;
     return true;
 }

@@ -25,7 +25,6 @@ struct ReplayLimits {
     static constexpr size_t kMaxTextBytes = 1024;  // per event; longer text is split
 };
 
-
 struct ReplayLaunch {
     uint64_t seed = 1;
     uint64_t contentHash = 0;

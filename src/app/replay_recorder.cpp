@@ -29,8 +29,8 @@ ReplayRecorder::~ReplayRecorder() {
     if (file_ && !Finish(error)) log::Error("{}", error);
 }
 
-bool ReplayRecorder::Start(const ReplayLaunch& launch, const std::string& file,
-                           size_t memoryBytes, std::string& error) {
+bool ReplayRecorder::Start(const ReplayLaunch& launch, const std::string& file, size_t memoryBytes,
+                           std::string& error) {
     if (const std::string beyond = LaunchBeyondLimits(launch); !beyond.empty())
         return error = "replay: this run cannot be recorded: " + beyond, false;
     std::vector<uint8_t> header;

@@ -66,14 +66,14 @@ int ReplaySession::Prepare(LaunchOptions& options) {
     if (!options.record.empty() && !options.replay.empty())
         return Refuse("--record and --replay do not go together");
     if (options.replay.empty()) return 0;
-    const char* decided = options.seed                ? "--seed"
-                          : options.level             ? "--level"
-                          : !options.scene.empty()    ? "--scene"
-                          : options.character         ? "--character"
-                          : options.fixedDt           ? "--fixed-dt"
-                          : options.reverseRoots      ? "--reverse-roots"
-                          : !options.script.empty()   ? "--script"
-                          : options.monkey            ? "--monkey"
+    const char* decided = options.seed                  ? "--seed"
+                          : options.level               ? "--level"
+                          : !options.scene.empty()      ? "--scene"
+                          : options.character           ? "--character"
+                          : options.fixedDt             ? "--fixed-dt"
+                          : options.reverseRoots        ? "--reverse-roots"
+                          : !options.script.empty()     ? "--script"
+                          : options.monkey              ? "--monkey"
                           : !options.screenshot.empty() ? "--screenshot"
                                                         : nullptr;
     if (decided)

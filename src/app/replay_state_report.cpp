@@ -3,9 +3,9 @@
 #include <spdlog/fmt/fmt.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <cerrno>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <tuple>
 #include <vector>
 
@@ -40,10 +40,9 @@ bool StateReport::Open(const std::string& file, std::string& error) {
 }
 
 std::string StateReport::Line(Engine& engine, bool final) {
-    std::string line = fmt::format(R"({{"frame":{},"final":{},"scene":{},"time":{})",
-                                   engine.time().frameCount, final,
-                                   nlohmann::json(engine.activeSceneName()).dump(),
-                                   engine.time().time);
+    std::string line =
+        fmt::format(R"({{"frame":{},"final":{},"scene":{},"time":{})", engine.time().frameCount,
+                    final, nlohmann::json(engine.activeSceneName()).dump(), engine.time().time);
     if (const GameEvents* events = GameEvents::Existing())
         line += fmt::format(R"(,"won":{},"lost":{})", events->OnPlayerWon.RaiseCount(),
                             events->OnPlayerLost.RaiseCount());

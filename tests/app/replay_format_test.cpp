@@ -2,6 +2,7 @@
 // refused with a reason rather than believed.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -93,7 +94,8 @@ TEST(ReplayFormatTest, EverythingWrittenReadsBackBitForBit) {
         const InputEvent& w = want_events[i];
         EXPECT_EQ(got.kind, w.kind) << i;
         // Bits, not values: NaN and -0 must come back as they went.
-        EXPECT_EQ(std::memcmp(&got.at, &w.at, sizeof got.at), 0) << i;
+        EXPECT_EQ(std::bit_cast<uint32_t>(got.at.x), std::bit_cast<uint32_t>(w.at.x)) << i;
+        EXPECT_EQ(std::bit_cast<uint32_t>(got.at.y), std::bit_cast<uint32_t>(w.at.y)) << i;
         EXPECT_EQ(got.key, w.key) << i;
         EXPECT_EQ(got.focused, w.focused) << i;
         EXPECT_EQ(got.text, w.text) << i;
@@ -142,7 +144,7 @@ TEST(ReplayFormatTest, TheReasonNamesWhatIsWrong) {
         return h.size();
     }();
     // A file a tool forged, its checksum right: the bounds still hold.
-    auto frame = [&](std::function<void(Bytes&)> body, uint64_t frames = 1) {
+    auto frame = [&](const std::function<void(Bytes&)>& body, uint64_t frames = 1) {
         Bytes b;
         EncodeHeader(SampleLaunch(), b);
         body(b);
@@ -170,12 +172,14 @@ TEST(ReplayFormatTest, TheReasonNamesWhatIsWrong) {
         {"unknown version 0", [&] { return withVersion(0); }},
         {"truncated: it ends without its end record",
          [&] { return Bytes(good.begin(), good.end() - 1); }},
-        {"checksum mismatch", [&] {
+        {"checksum mismatch",
+         [&] {
              Bytes b = good;
              b[headerSize + 3] ^= 4;  // inside the first frame's time step
              return b;
          }},
-        {"saved values, more than 4096", [&] {
+        {"saved values, more than 4096",
+         [&] {
              Bytes b;
              ReplayLaunch launch = SampleLaunch();
              launch.prefs.clear();
@@ -191,27 +195,31 @@ TEST(ReplayFormatTest, TheReasonNamesWhatIsWrong) {
          [&] { return frame([&](Bytes& b) { frameStart(b, -0.5f, true, 0); }); }},
         {"frame 1: truncated inside an input event",
          [&] { return frame([&](Bytes& b) { frameStart(b, 0.01f, true, 3); }); }},
-        {"frame 1: unknown input event kind 99", [&] {
+        {"frame 1: unknown input event kind 99",
+         [&] {
              return frame([&](Bytes& b) {
                  frameStart(b, 0.01f, true, 1);
                  b.push_back(99);
              });
          }},
-        {"frame 1: unknown key 200", [&] {
+        {"frame 1: unknown key 200",
+         [&] {
              return frame([&](Bytes& b) {
                  frameStart(b, 0.01f, true, 1);
                  b.push_back(static_cast<uint8_t>(Kind::KeyDown));
                  b.push_back(200);
              });
          }},
-        {"frame 1: a focus change is neither on nor off", [&] {
+        {"frame 1: a focus change is neither on nor off",
+         [&] {
              return frame([&](Bytes& b) {
                  frameStart(b, 0.01f, true, 1);
                  b.push_back(static_cast<uint8_t>(Kind::Focus));
                  b.push_back(2);
              });
          }},
-        {"frame 1: typed text longer than 1024 bytes", [&] {
+        {"frame 1: typed text longer than 1024 bytes",
+         [&] {
              return frame([&](Bytes& b) {
                  frameStart(b, 0.01f, true, 1);
                  b.push_back(static_cast<uint8_t>(Kind::Text));
@@ -219,7 +227,8 @@ TEST(ReplayFormatTest, TheReasonNamesWhatIsWrong) {
                  b.insert(b.end(), 2000, 'a');
              });
          }},
-        {"frame 1: the screen size is not a size", [&] {
+        {"frame 1: the screen size is not a size",
+         [&] {
              return frame([&](Bytes& b) {
                  b.push_back('F');
                  f32(b, 0.01f);
@@ -228,7 +237,8 @@ TEST(ReplayFormatTest, TheReasonNamesWhatIsWrong) {
                  u16(b, 0);
              });
          }},
-        {"frame 2: not a frame record", [&] {
+        {"frame 2: not a frame record",
+         [&] {
              return frame([&](Bytes& b) {
                  frameStart(b, 0.01f, true, 0);
                  b.push_back('X');

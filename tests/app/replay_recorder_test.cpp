@@ -84,8 +84,8 @@ const std::vector<Step>& Steps() {
 }
 
 fs::path TempFolder(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("gf-replay-" + std::to_string(::getpid()) + "-" + name);
+    const fs::path dir =
+        fs::temp_directory_path() / ("gf-replay-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -177,7 +177,8 @@ TEST(ReplayRecorderTest, ARecordingThatCannotBeMadeOrReadBackIsNotStarted) {
         ReplayLaunch launch;
         std::string file;
     } cases[] = {
-        {"--record /nonexistent-folder/x.gfreplay: cannot be written", {},
+        {"--record /nonexistent-folder/x.gfreplay: cannot be written",
+         {},
          "/nonexistent-folder/x.gfreplay"},
         {"replay: this run cannot be recorded: the save holds 5000 values, more than 4096",
          manyValues, ""},
@@ -221,8 +222,8 @@ TEST(ReplaySessionTest, TheOverlaysButtonSavesTheRunFromItsLaunch) {
     EXPECT_EQ(replay.launch.seed, 7u);
     EXPECT_EQ(replay.launch.level, 2);
     uint64_t hash = 0;
-    ASSERT_TRUE(ContentHash(run.engine().resources().contentDir(), run.engine().buildList(), hash,
-                            error));
+    ASSERT_TRUE(
+        ContentHash(run.engine().resources().contentDir(), run.engine().buildList(), hash, error));
     EXPECT_EQ(replay.launch.contentHash, hash);
     for (const auto& [key, value] : replay.launch.prefs) EXPECT_NE(key, "level");
     EXPECT_EQ(session.Finish(run.engine(), 0), 0);

@@ -59,8 +59,8 @@ TEST_F(ContentHashTest, TheListingOrderDoesNotCountAndEveryChangeDoes) {
     };
     const Case cases[] = {
         {"one byte", {base[0], {"scenes/b.json", "ac"}, base[2]}},
-        {"a byte moved to the next file", {base[0], {"scenes/b.json", "a"}, {"scenes/c.json", "b"},
-                                           base[2]}},
+        {"a byte moved to the next file",
+         {base[0], {"scenes/b.json", "a"}, {"scenes/c.json", "b"}, base[2]}},
         {"a file renamed", {base[0], {"scenes/B.json", "ab"}, base[2]}},
         {"a file moved to another folder", {base[0], {"b.json", "ab"}, base[2]}},
         {"a file added", {base[0], base[1], base[2], {"x", ""}}},

@@ -25,7 +25,8 @@ bool ContentHash(const std::string& contentDir, const std::vector<std::string>& 
     std::error_code ec;
     std::vector<std::string> files;
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file()) files.push_back(it->path().lexically_relative(root).generic_string());
+        if (it->is_regular_file())
+            files.push_back(it->path().lexically_relative(root).generic_string());
     if (ec) {
         error = "content " + contentDir + ": cannot be listed: " + ec.message();
         return false;
