@@ -84,7 +84,7 @@ const std::vector<Step>& Steps() {
 }
 
 fs::path TempFolder(const std::string& name) {
-    const fs::path dir =
+    fs::path dir =
         fs::temp_directory_path() / ("gf-replay-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
