@@ -10,6 +10,7 @@
 
 #include "app/content_validation.h"
 #include "app/monkey.h"
+#include "app/replay_session.h"
 #include "app/test_driver.h"
 #include "framework/level_loader.h"
 #include "framework/save_data.h"
@@ -102,11 +103,47 @@ int RunScript(Engine& engine, TestDriver& driver, const LaunchOptions& options,
     return failures == 0 ? 0 : 1;
 }
 
+// Runs the loaded game the way the options ask; the exit code.
+int Run(Engine& engine, TestDriver& driver, ReplaySession& replay, const LaunchOptions& options,
+        const std::string& dataDir) {
+    if (replay.replaying()) return replay.Play(engine, options);
+    if (!options.script.empty()) return RunScript(engine, driver, options, dataDir);
+    if (options.monkey)
+        return RunMonkey(engine, *options.monkey, options.frames.value_or(kDefaultMonkeyFrames));
+
+    if (!options.headless)
+        return RunInWindow(engine, {.screenshotFile = options.screenshot,
+                                    .screenshotAtSeconds = options.screenshotAt,
+                                    .frames = options.frames,
+                                    .seconds = options.seconds,
+                                    .screenshotFolder = dataDir});
+
+    // Unattended: a number of frames, a span of real time, or until asked to quit.
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int frames = 0;
+    while (!engine.quitRequested()) {
+        if (options.frames && frames >= *options.frames) break;
+        if (options.seconds && engine.time().unscaledTime >= *options.seconds) break;
+        const auto now = Clock::now();
+        const float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.Frame(real);
+        ++frames;
+    }
+    return 0;
+}
+
 }  // namespace
 
-int RunGame(const LaunchOptions& options) {
-    if (options.validate) return Validate(options);
-    if (options.printDefaults) return PrintDefaults(options);
+int RunGame(const LaunchOptions& launchOptions) {
+    if (launchOptions.validate) return Validate(launchOptions);
+    if (launchOptions.printDefaults) return PrintDefaults(launchOptions);
+
+    // Declared before the engine, which it outlives: the overlay's button calls into it.
+    ReplaySession replay;
+    LaunchOptions options = launchOptions;  // a replay decides some of them
+    if (const int refused = replay.Prepare(options)) return refused;
 
     if (options.monkey && (!options.headless || !options.script.empty())) {
         std::fprintf(stderr, "gatefall: --monkey runs with --headless and without --script\n");
@@ -139,8 +176,12 @@ int RunGame(const LaunchOptions& options) {
     std::error_code ec;
     std::filesystem::create_directories(settings.dataDir, ec);
     log::AddFile((std::filesystem::path(settings.dataDir) / "gatefall.log").string());
+    const std::string dataDir = settings.dataDir;
+    // A replay starts from the save it recorded, kept in memory: the player's own stays as it is.
+    if (replay.replaying()) settings.dataDir.clear();
 
     Engine engine(settings);
+    replay.EngineBuilt(engine);
     if (!engine.Boot() || engine.sceneCount() == 0) {
         std::fprintf(stderr, "gatefall: the content has no usable build list (see the log)\n");
         return 1;
@@ -169,6 +210,11 @@ int RunGame(const LaunchOptions& options) {
             return 2;
         }
     }
+    // Wherever the overlay can be seen, its "Save replay" has the run from its launch.
+    const bool windowed = !options.headless && !replay.replaying();
+    if (const int refused = replay.Booted(engine, options, /*memoryRecording=*/windowed,
+                                          (std::filesystem::path(dataDir) / "replays").string()))
+        return refused;
     if (!engine.LoadSceneNow(engine.buildList()[0])) {
         std::fprintf(stderr, "gatefall: the bootstrap scene cannot be loaded (see the log)\n");
         return 1;
@@ -186,31 +232,7 @@ int RunGame(const LaunchOptions& options) {
         engine.LoadScene(std::string_view(options.scene));
     }
 
-    if (!options.script.empty()) return RunScript(engine, driver, options, settings.dataDir);
-    if (options.monkey)
-        return RunMonkey(engine, *options.monkey, options.frames.value_or(kDefaultMonkeyFrames));
-
-    if (!options.headless)
-        return RunInWindow(engine, {.screenshotFile = options.screenshot,
-                                    .screenshotAtSeconds = options.screenshotAt,
-                                    .frames = options.frames,
-                                    .seconds = options.seconds,
-                                    .screenshotFolder = settings.dataDir});
-
-    // Unattended: a number of frames, a span of real time, or until asked to quit.
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    int frames = 0;
-    while (!engine.quitRequested()) {
-        if (options.frames && frames >= *options.frames) break;
-        if (options.seconds && engine.time().unscaledTime >= *options.seconds) break;
-        const auto now = Clock::now();
-        const float real = std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine.Frame(real);
-        ++frames;
-    }
-    return 0;
+    return replay.Finish(engine, Run(engine, driver, replay, options, dataDir));
 }
 
 }  // namespace gf

@@ -52,6 +52,12 @@ const char* LaunchUsage() {
            "  --monkey SEED        random drags, taps and keys for --frames N (default 20000), "
            "checking the game after every frame; with --headless\n"
            "  --report FILE        write the script's query results to FILE instead of stdout\n"
+           "  --record FILE        write a replay of the run: seed, content hash, every frame's "
+           "input\n"
+           "  --replay FILE        play a replay back (it decides seed, level and frame times); "
+           "in a window unless --headless\n"
+           "  --report-state FILE  write the game's state every 60th frame and at the end, as "
+           "JSON lines\n"
            "  --screenshot FILE    save a PNG after --at S seconds, then quit (with --script: "
            "the run goes on)\n"
            "  --at S               when to take the screenshot\n"
@@ -107,6 +113,9 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
         } else if (arg == "--report") {
             if (!value(v)) return false;
             out.report = v;
+        } else if (arg == "--record" || arg == "--replay" || arg == "--report-state") {
+            if (!value(v)) return false;
+            (arg == "--record" ? out.record : arg == "--replay" ? out.replay : out.reportState) = v;
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             // Found missing only after the run, the picture would be lost with nothing to show.

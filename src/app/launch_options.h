@@ -26,6 +26,9 @@ struct LaunchOptions {
     std::string screenshot;
     float screenshotAt = 0.0f;
     std::string report;
+    std::string record;       // write a replay of this run here
+    std::string replay;       // play this replay back instead of the devices and the clock
+    std::string reportState;  // write the state report (docs/replays.md) here
     bool validate = false;
     bool printDefaults = false;
     bool help = false;

@@ -41,44 +41,83 @@ const char* KeyName(Key key) {
     return i < std::size(kKeyNames) ? kKeyNames[i] : "Unknown";
 }
 
+void InputState::FromDevice(const InputEvent& event) {
+    if (devicesMuted_) return;
+    if (observer_) observer_->Pushed(event);
+    Feed(event);
+}
+
 void InputState::PushPointerDown(Vec2 position) {
-    pendingPointerDown_ = true;
-    pendingHeld_ = true;
-    pendingPosition_ = pendingDownPosition_ = position;
+    FromDevice({.kind = InputEvent::Kind::PointerDown, .at = position});
 }
 
 void InputState::PushPointerUp(Vec2 position) {
-    pendingPointerUp_ = true;
-    pendingHeld_ = false;
-    pendingPosition_ = pendingUpPosition_ = position;
+    FromDevice({.kind = InputEvent::Kind::PointerUp, .at = position});
 }
 
 void InputState::PushPointerMove(Vec2 position) {
-    pendingPosition_ = position;
+    FromDevice({.kind = InputEvent::Kind::PointerMove, .at = position});
 }
 
 void InputState::PushKeyDown(Key key) {
     if (key == Key::Unknown || key == Key::Count) return;
-    keys_[Index(key)] |= kPendingDown | kPendingHeld;
+    FromDevice({.kind = InputEvent::Kind::KeyDown, .key = key});
 }
 
 void InputState::PushKeyUp(Key key) {
     if (key == Key::Unknown || key == Key::Count) return;
-    uint8_t& k = keys_[Index(key)];
-    k = static_cast<uint8_t>((k | kPendingUp) & ~kPendingHeld);
+    FromDevice({.kind = InputEvent::Kind::KeyUp, .key = key});
 }
 
 void InputState::PushText(std::string_view utf8) {
-    pendingText_.append(utf8);
+    FromDevice({.kind = InputEvent::Kind::Text, .text = utf8});
 }
 
 void InputState::SetStick(Vec2 stick) {
-    const float length = glm::length(stick);
-    if (!std::isfinite(length) || length < kStickDeadZone) {
-        stick_ = Vec2(0.0f);
-        return;
+    FromDevice({.kind = InputEvent::Kind::Stick, .at = stick});
+}
+
+void InputState::Feed(const InputEvent& e) {
+    using Kind = InputEvent::Kind;
+    const bool validKey = e.key != Key::Unknown && e.key < Key::Count;
+    switch (e.kind) {
+        case Kind::PointerDown:
+            pendingPointerDown_ = true;
+            pendingHeld_ = true;
+            pendingPosition_ = pendingDownPosition_ = e.at;
+            break;
+        case Kind::PointerUp:
+            pendingPointerUp_ = true;
+            pendingHeld_ = false;
+            pendingPosition_ = pendingUpPosition_ = e.at;
+            break;
+        case Kind::PointerMove:
+            pendingPosition_ = e.at;
+            break;
+        case Kind::KeyDown:
+            if (validKey) keys_[Index(e.key)] |= kPendingDown | kPendingHeld;
+            break;
+        case Kind::KeyUp:
+            if (validKey) {
+                uint8_t& k = keys_[Index(e.key)];
+                k = static_cast<uint8_t>((k | kPendingUp) & ~kPendingHeld);
+            }
+            break;
+        case Kind::Text:
+            pendingText_.append(e.text);
+            break;
+        case Kind::Stick: {
+            const float length = glm::length(e.at);
+            if (!std::isfinite(length) || length < kStickDeadZone)
+                stick_ = Vec2(0.0f);
+            else
+                stick_ = length > 1.0f ? e.at / length : e.at;
+            break;
+        }
+        case Kind::Focus:
+        case Kind::Count:
+            break;
     }
-    stick_ = length > 1.0f ? stick / length : stick;
 }
 
 void InputState::ReleaseAll() {

@@ -87,6 +87,33 @@ enum class Key : uint8_t {
 Key KeyFromName(std::string_view name);
 const char* KeyName(Key key);
 
+/// One push of a device, as replays record and feed it.
+struct InputEvent {
+    enum class Kind : uint8_t {
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        KeyDown,
+        KeyUp,
+        Stick,
+        Text,
+        Focus,  // the app lost (false) or regained focus; the input system applies it
+        Count
+    };
+    Kind kind = Kind::PointerMove;
+    Vec2 at{0.0f};  // the pointer's position, or the stick's axes
+    Key key = Key::Unknown;
+    bool focused = true;
+    std::string_view text{};  // typed text, valid only while the event is being handled
+};
+
+/// Sees every push a device makes, before it takes effect (a replay being recorded).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void Pushed(const InputEvent& event) = 0;
+};
+
 class InputState {
 public:
     // --- devices push ----------------------------------------------------------------------
@@ -104,6 +131,17 @@ public:
 
     /// The input phase: makes what was pushed since the last call this frame's state.
     void Latch();
+
+    // --- replays -----------------------------------------------------------------------------
+    /// Every device push is shown to `observer` (nullptr: none) before it takes effect.
+    void SetObserver(InputObserver* observer) { observer_ = observer; }
+    /// While muted, device pushes are dropped: a replay's Feed is the only input.
+    void SetDevicesMuted(bool muted) { devicesMuted_ = muted; }
+    bool devicesMuted() const { return devicesMuted_; }
+    InputObserver* observer() const { return observer_; }
+    /// Applies an event as a device push would, muted or not (a Focus event is the input
+    /// system's: InputSystem::Feed).
+    void Feed(const InputEvent& event);
 
     // --- the game polls ----------------------------------------------------------------------
     bool pointerDown() const { return pointerDown_; }  // went down this frame
@@ -130,6 +168,8 @@ public:
 
 private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
+    /// A device's push: dropped while muted, shown to the observer, then applied.
+    void FromDevice(const InputEvent& event);
     static constexpr uint8_t kHeld = 1, kDownThisFrame = 2, kUpThisFrame = 4;
     static constexpr uint8_t kPendingDown = 8, kPendingUp = 16;
     // Whether the last of the pending events holds the key: a release and a new press in one
@@ -144,6 +184,8 @@ private:
     Vec2 pendingUpPosition_{0.0f}, pointerUpPosition_{0.0f};
     std::string pendingText_, text_;
     Vec2 stick_{0.0f};
+    InputObserver* observer_ = nullptr;
+    bool devicesMuted_ = false;
 };
 
 }  // namespace gf

@@ -8,6 +8,7 @@
 namespace gf {
 
 void InputSystem::Input(Engine& engine) {
+    if (hook_) hook_->FrameStarts(engine, *this);
     state_.Latch();
     if (focused_ != reportedFocused_) {
         reportedFocused_ = focused_;
@@ -16,6 +17,20 @@ void InputSystem::Input(Engine& engine) {
 }
 
 void InputSystem::SetFocused(bool focused) {
+    if (state_.devicesMuted()) return;
+    const InputEvent event{.kind = InputEvent::Kind::Focus, .focused = focused};
+    if (InputObserver* observer = state_.observer()) observer->Pushed(event);
+    ApplyFocus(focused);
+}
+
+void InputSystem::Feed(const InputEvent& event) {
+    if (event.kind == InputEvent::Kind::Focus)
+        ApplyFocus(event.focused);
+    else
+        state_.Feed(event);
+}
+
+void InputSystem::ApplyFocus(bool focused) {
     if (!focused) state_.ReleaseAll();
     focused_ = focused;
 }

@@ -28,6 +28,19 @@ void DevOverlay::SetDebugDrawEnabled(size_t index, bool enabled) {
     if (index < hooks_.size()) hooks_[index].enabled = enabled;
 }
 
+void DevOverlay::AddAction(std::string label, Action run) {
+    actions_.emplace_back(std::move(label), std::move(run));
+}
+
+bool DevOverlay::RunAction(const std::string& label) {
+    for (auto& [name, run] : actions_)
+        if (name == label) {
+            actionResult_ = run ? run() : std::string();
+            return true;
+        }
+    return false;
+}
+
 void DevOverlay::Input(Engine& engine) {
     const float dt = engine.time().unscaledDeltaTime;
     frameTimes_[frameIndex_++ % frameTimes_.size()] = dt;
@@ -74,6 +87,11 @@ void DevOverlay::DrawStats(Engine& engine) {
     }
     if (ImGui::CollapsingHeader("Debug drawing", ImGuiTreeNodeFlags_DefaultOpen))
         for (Hook& h : hooks_) ImGui::Checkbox(h.name.c_str(), &h.enabled);
+    if (!actions_.empty() && ImGui::CollapsingHeader("Actions", ImGuiTreeNodeFlags_DefaultOpen)) {
+        for (auto& [name, run] : actions_)
+            if (ImGui::Button(name.c_str()) && run) actionResult_ = run();
+        if (!actionResult_.empty()) ImGui::TextWrapped("%s", actionResult_.c_str());
+    }
 }
 
 void DevOverlay::DrawNode(Node& node) {

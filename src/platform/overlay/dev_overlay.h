@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/frame_system.h"
@@ -33,6 +34,14 @@ public:
     size_t AddDebugDraw(std::string hookName, DebugDraw draw, bool enabled = false);
     void SetDebugDrawEnabled(size_t index, bool enabled);
 
+    /// A button in the overlay; `run` returns one line, shown under the buttons: what it did,
+    /// or why it could not.
+    using Action = std::function<std::string()>;
+    void AddAction(std::string label, Action run);
+    /// Presses the action of that label as its button would (tests); false when there is none.
+    bool RunAction(const std::string& label);
+    const std::string& lastActionResult() const { return actionResult_; }
+
     bool visible() const { return visible_; }
     void SetVisible(bool visible) { visible_ = visible; }
     /// Frames per second, smoothed over about half a second.
@@ -50,6 +59,8 @@ private:
         bool enabled;
     };
     std::vector<Hook> hooks_;
+    std::vector<std::pair<std::string, Action>> actions_;
+    std::string actionResult_;
     bool visible_ = false;
     float fps_ = 0.0f;
     std::array<float, 120> frameTimes_{};

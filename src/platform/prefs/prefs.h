@@ -48,6 +48,8 @@ public:
     int GetInt(std::string_view key, int fallback = 0) const;
     void SetInt(std::string_view key, int value);
     bool HasKey(std::string_view key) const;
+    /// Every value, in key order (a replay starts from them).
+    const std::map<std::string, int, std::less<>>& values() const { return values_; }
     void DeleteKey(std::string_view key);
 
     /// True while writes reach the file.

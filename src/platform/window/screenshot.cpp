@@ -41,6 +41,11 @@ bool SaveFramebufferPng(const std::string& file, Vec2 pixelSize, std::string& er
 }
 
 std::string NextScreenshotName(const std::string& folder) {
+    return NextTimedFileName(folder, "screenshot", "png");
+}
+
+std::string NextTimedFileName(const std::string& folder, const std::string& stem,
+                              const std::string& extension) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
     localtime_r(&now, &tm);
@@ -48,7 +53,7 @@ std::string NextScreenshotName(const std::string& folder) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     for (int n = 1;; ++n) {
         const auto path = std::filesystem::path(folder) /
-                          ("screenshot-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+                          (stem + "-" + stamp + "-" + std::to_string(n) + "." + extension);
         if (!std::filesystem::exists(path)) return path.string();
     }
 }

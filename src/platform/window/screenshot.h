@@ -17,5 +17,8 @@ bool SaveFramebufferPng(const std::string& file, Vec2 pixelSize, std::string& er
 
 /// "screenshot-YYYYMMDD-HHMMSS-N.png" in `folder`, a name not yet taken.
 std::string NextScreenshotName(const std::string& folder);
+/// "STEM-YYYYMMDD-HHMMSS-N.EXTENSION" in `folder` (local time), a name not yet taken.
+std::string NextTimedFileName(const std::string& folder, const std::string& stem,
+                              const std::string& extension);
 
 }  // namespace gf
