@@ -58,7 +58,8 @@ struct BrainFixture {
         // The bar with a pool of dots: a dying enemy pays its experience through them.
         Node* bar = f.Spawn("Xp");
         bar->SetActive(false);
-        for (int i = 0; i < 6; ++i) dots.push_back(f.Spawn("Dot", bar)->AddComponent<XpDotObject>());
+        for (int i = 0; i < 6; ++i)
+            dots.push_back(f.Spawn("Dot", bar)->AddComponent<XpDotObject>());
         xp = bar->AddComponent<XpProgress>();
         bar->SetActive(true);
         Node* audio = f.Spawn("Sounds");
