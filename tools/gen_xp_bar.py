@@ -20,7 +20,7 @@ OUT = Writer("tools/gen_xp_bar.py")
 DOTS = 45
 # Reference pixels.
 BAR_TOP = 64
-BAR_SIZE = [560, 60]
+BAR_SIZE = [500, 60]
 INSET = 7
 # The bar's colours: a deep teal at rest, a pale cyan in the blink; both read on the dark
 # track and over the bright ground.
@@ -29,9 +29,9 @@ LIGHT_GREEN = [0.55, 1.0, 0.92, 1]
 TRACK = [0.04, 0.06, 0.13, 0.88]
 # World units of the dots' and the glow's point in front of the camera (the bar's own setting).
 POINT_DISTANCE = 10.0
-# The bar's half width in world units at that distance: 280 reference pixels of a screen
+# The bar's half width in world units at that distance: 250 reference pixels of a screen
 # 1920 reference pixels and 2 x 10 x tan(35 degrees) world units high.
-HALF_WIDTH = 2.0
+HALF_WIDTH = 1.8
 
 
 def fill_image(fill, color):
@@ -51,21 +51,21 @@ def glow():
             {
                 "type": "ParticleSystem",
                 "main": {"duration": 1.0, "looping": True, "playOnAwake": False,
-                         "startLifetime": [0.45, 0.8], "startSpeed": [0.4, 1.2],
-                         "startSize": [0.3, 0.65], "startColor": [0.45, 1.0, 0.95, 0.6],
-                         "simulationSpace": "Local", "maxParticles": 64},
-                "emission": {"rateOverTime": 70},
+                         "startLifetime": [0.5, 0.9], "startSpeed": [0.8, 1.8],
+                         "startSize": [0.4, 0.85], "startColor": [0.2, 0.95, 1.0, 0.9],
+                         "simulationSpace": "Local", "maxParticles": 96},
+                "emission": {"rateOverTime": 100},
                 "shape": {"shape": "Sphere", "radius": HALF_WIDTH},
                 "colorOverLifetime": {"enabled": True, "color": [
                     {"time": 0, "color": [1, 1, 1, 0]},
                     {"time": 0.25, "color": [1, 1, 1, 1]},
-                    {"time": 1, "color": [0.6, 1, 0.9, 0]}]},
+                    {"time": 1, "color": [0.1, 0.8, 1, 0]}]},
                 "sizeOverLifetime": {"enabled": True, "size": [[0, 0.6], [1, 1.2]]},
                 # Its own seed: the glow takes nothing from the scene's generator, so adding
                 # it changes no fight.
                 "randomSeed": 1609,
             },
-            {"type": "XpVfx", "target": "FullBarGlow", "speed": 5},
+            {"type": "XpVfx", "target": "FullBarGlow", "speed": 1.5},
         ],
     }
 
@@ -73,11 +73,11 @@ def glow():
 def dot(i):
     return {
         "name": "Dot %d" % i,
-        "scale": [0.32, 0.32, 0.32],
+        "scale": [0.5, 0.5, 0.5],
         "components": [
             {"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/Experience",
              "castShadows": False},
-            {"type": "TrailRenderer", "time": 0.22, "startWidth": 0.2, "endWidth": 0.0,
+            {"type": "TrailRenderer", "time": 0.3, "startWidth": 0.32, "endWidth": 0.0,
              "minVertexDistance": 0.05, "maxPoints": 24,
              "colorGradient": [{"time": 0, "color": [0.5, 1, 1, 0.9]},
                                {"time": 1, "color": [0.2, 0.9, 0.9, 0]}]},

@@ -33,7 +33,8 @@ void XpDotObject::Init(Vec3 pos, float xpDotValue) {
     phase_ = Phase::Scattering;
     interrupted_ = false;
     node()->SetActive(true);
-    Random& rng = random();
+    XpProgress* bar = XpProgress::Existing();
+    Random& rng = bar ? bar->DotRandom() : random();
     blastDuration = rng.Range(kBlastMinSeconds, kBlastMaxSeconds);
     // Up to six units back and to the left, never forward or right: the scatter stays on the
     // side of the screen the bar's flight starts from.

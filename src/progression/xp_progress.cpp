@@ -4,6 +4,7 @@
 
 #include "framework/effect_cues.h"
 #include "platform/camera/camera.h"
+#include "platform/engine/engine.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "platform/time/time.h"
@@ -40,6 +41,9 @@ Event<float&>& XpProgress::LevelXpAsked() {
 }
 
 void XpProgress::OnInstanceCreated() {
+    const Engine& e = engine();
+    dotRandom_.Seed(e.settings().seed * 0x9E3779B97F4A7C15ull +
+                    static_cast<uint64_t>(e.activeSceneIndex() + 1));
     calculateXp = true;
     if (Image* bar = xpBarImg.get()) {
         bar->SetFillAmount(0.0f);

@@ -14,6 +14,7 @@
 
 #include "platform/events/event.h"
 #include "platform/math/math.h"
+#include "platform/random/random.h"
 #include "platform/scene/object.h"
 #include "platform/scene/singleton.h"
 
@@ -86,6 +87,9 @@ public:
     /// Dots in the pool waiting to be launched.
     int32_t IdleDotCount() const { return static_cast<int32_t>(idleCount_); }
     int32_t DotCount() const { return static_cast<int32_t>(idle_.size()); }
+    /// What the dots' scatter is drawn from: seeded by the run's seed and the scene, and apart
+    /// from the scene's generator, so the experience of a kill never changes how a fight goes.
+    Random& DotRandom() { return dotRandom_; }
 
     void OnFirstEnabled() override;
     void OnEnabled() override;
@@ -104,6 +108,7 @@ private:
     /// At a full bar: the animation and blink stop and the upgrade choice is raised.
     bool CheckProgress();
 
+    Random dotRandom_;
     // The idle dots, a ring as large as the pool: taking and giving back never allocate.
     std::vector<Handle<XpDotObject>> idle_;
     size_t idleHead_ = 0;

@@ -120,7 +120,7 @@ private:
         track->anchorMin = track->anchorMax = Vec2(0.5f, 0.0f);
         track->pivot = Vec2(0.5f, 0.0f);
         track->position = Vec2(0.0f, 64.0f);
-        track->size = Vec2(560.0f, 60.0f);
+        track->size = Vec2(500.0f, 60.0f);
         bar = f.Spawn("Bar", root)->AddComponent<Image>();
         bar->anchorMin = Vec2(0.0f);
         bar->anchorMax = Vec2(1.0f);

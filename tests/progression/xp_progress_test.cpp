@@ -55,8 +55,11 @@ TEST(XpProgress, ADyingEnemyPaysThreeDotsOfAThirdOfItsWorthWhenTheyLand) {
         EnemyBrainBase* enemy = w.Enemy(c.worth, Vec3(2.0f, 0.0f, 6.0f));
         enemy->TakeDamage(1e6f);
         ASSERT_EQ(w.Flying(), 3);
-        for (const XpDotObject* d : w.dots)
-            if (!d->isIdle()) EXPECT_EQ(d->lastXpValue, c.dot);
+        for (const XpDotObject* d : w.dots) {
+            if (!d->isIdle()) {
+                EXPECT_EQ(d->lastXpValue, c.dot);
+            }
+        }
         EXPECT_EQ(w.xp->totalXpGained, 0.0f) << "nothing before the dots land";
         w.f.Simulate(1.1f);
         EXPECT_EQ(w.xp->totalXpGained, 0.0f) << "still scattering";
