@@ -23,6 +23,7 @@ GENERATORS = [
     "tools/gen_effects_content.py",
     "tools/gen_levels.py",
     "tools/gen_level_scripts.py",
+    "tools/gen_xp_bar.py",
 ]
 
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))

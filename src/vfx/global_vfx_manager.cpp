@@ -9,7 +9,9 @@
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene.h"
-#include "vfx/screen_point.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/screen_point.h"
+#include "progression/xp_progress.h"
 #include "vfx/vfx_animated_collider.h"
 
 namespace gf {
@@ -250,8 +252,7 @@ Vec3 GlobalVfxManager::GetHitVfxPosition(const Node* node) const {
 
 Vec3 GlobalVfxManager::GetHitVfxPosition(Vec3 point) const {
     const Camera* cam = GetMainCamera();
-    if (!cam) return point;
-    return point + NormalizedOrZero(cam->node()->position() - point);
+    return cam ? TowardCamera(*cam, point) : point;
 }
 
 Vec3 GlobalVfxManager::GetCameraPlannedForward() const {
@@ -275,13 +276,15 @@ bool GlobalVfxManager::UpScreenPoint(const Node* uiPoint, Vec3& out) const {
     const Camera* cam = GetMainCamera();
     if (!cam) return false;
     // Without a HUD element the point sits in the middle of the screen.
-    Vec2 screen = cam->pixelSize() * 0.5f;
-    if (uiPoint && !ScreenPositionOf(*uiPoint, engine(), screen)) return false;
-    out = cam->ScreenPointToRay(screen).GetPoint(distanceFromScreen);
-    return true;
+    return WorldPointUnder(uiPoint, *cam, distanceFromScreen, engine(), out);
 }
 
 Vec3 GlobalVfxManager::GetUpScreenXpPosition() const {
+    // The experience bar knows where its dots land; this answers the same point.
+    if (const XpProgress* bar = XpProgress::Existing(); bar && bar->xpBarImg) {
+        Vec3 out;
+        if (bar->UpScreenXpPosition(out)) return out;
+    }
     const Node* point = xpWorldPoint.get();
     return point ? point->position() : Vec3(0.0f);
 }

@@ -123,7 +123,8 @@ public:
     Vec3 GetCameraPlannedForward() const;
     /// distanceFromScreen along the camera ray through the ingot counter, computed now.
     Vec3 GetUpScreenIngotPosition() const;
-    /// The xp world point's current position.
+    /// The world point under the experience bar that its dots fly to, when the scene has the
+    /// bar (XpProgress with its image); else the xp world point's current position.
     Vec3 GetUpScreenXpPosition() const;
 
     /// Moves `vfx` to `pos` and replays it; nothing for an effect the scene lacks.

@@ -22,6 +22,7 @@
 #include "platform/widgets/image.h"
 #include "platform/widgets/world_canvas.h"
 #include "player/player_brain.h"
+#include "progression/xp_dot_object.h"
 #include "progression/xp_progress.h"
 #include "scene_fixture.h"
 #include "vfx/global_vfx_manager.h"
@@ -35,6 +36,7 @@ struct BrainFixture {
     GameEvents* events = nullptr;
     Ai_Manager* manager = nullptr;
     XpProgress* xp = nullptr;
+    std::vector<XpDotObject*> dots;
     SoundManager* sounds = nullptr;
     GlobalVfxManager* vfx = nullptr;
     EnemyData data;
@@ -53,7 +55,13 @@ struct BrainFixture {
         f.time().timeScale = 1.0f;
         hero = SpawnBareHero(f);
         manager = f.Spawn("Ai")->AddComponent<Ai_Manager>();
-        xp = f.Spawn("Xp")->AddComponent<XpProgress>();
+        // The bar with a pool of dots: a dying enemy pays its experience through them.
+        Node* bar = f.Spawn("Xp");
+        bar->SetActive(false);
+        for (int i = 0; i < 6; ++i)
+            dots.push_back(f.Spawn("Dot", bar)->AddComponent<XpDotObject>());
+        xp = bar->AddComponent<XpProgress>();
+        bar->SetActive(true);
         Node* audio = f.Spawn("Sounds");
         sounds = audio->AddComponent<SoundManager>();
         for (const char* clip : {"EnemyDeath1", "EnemyDeath2"}) {
@@ -67,6 +75,14 @@ struct BrainFixture {
         burst->main.playOnAwake = false;
         burst->main.looping = false;
         vfx->enemiesDeathVfx = burst;
+    }
+
+    /// Experience on its way to the bar: the worth of every dot launched and not yet landed.
+    float XpInFlight() const {
+        float sum = 0.0f;
+        for (const XpDotObject* d : dots)
+            if (!d->isIdle()) sum += d->lastXpValue;
+        return sum;
     }
 
     /// An enemy with brain type T at `pos`; its first-enabled set-up runs on the next frame.

@@ -59,7 +59,7 @@ TEST_F(EnemyBrain, AFatalHitRunsTheRemovalStepsOnceAndEndsInactive) {
     e->TakeDamage(25.0f);  // health -5
     EXPECT_EQ(e->enemyState, EnemyState::Dead);
     EXPECT_TRUE(e->removed());
-    EXPECT_FLOAT_EQ(w.xp->totalXpGained, 9.0f);  // three dots of 10 / 3
+    EXPECT_FLOAT_EQ(w.XpInFlight(), 9.0f);  // three dots of 10 / 3 on their way to the bar
     EXPECT_EQ(w.manager->GetEnemiesSlainCount(), 1);
     EXPECT_TRUE(w.sounds->lastDeathSrc);
     EXPECT_FALSE(e->healthVisuals->canvasTransform->activeSelf());
@@ -67,7 +67,7 @@ TEST_F(EnemyBrain, AFatalHitRunsTheRemovalStepsOnceAndEndsInactive) {
 
     e->TakeDamage(10.0f);  // a second fatal hit before the fade ends
     e->ChangeState(EnemyState::Special);
-    EXPECT_FLOAT_EQ(w.xp->totalXpGained, 9.0f);
+    EXPECT_FLOAT_EQ(w.XpInFlight(), 9.0f);
     EXPECT_EQ(w.manager->killedEnemiesByPlayer, 1);
     EXPECT_EQ(heard, (std::vector{EnemyState::Dead}));
 
@@ -97,7 +97,8 @@ TEST_F(EnemyBrain, DotsAreWorthAThirdOfTheExperienceRoundedDown) {
     w.data.xp = 2;
     MiniEnemyBrain* e = Spawn();
     e->TakeDamage(100.0f);
-    EXPECT_FLOAT_EQ(w.xp->totalXpGained, 0.0f);
+    EXPECT_EQ(w.xp->IdleDotCount(), 3) << "three dots fly, worth nothing";
+    EXPECT_FLOAT_EQ(w.XpInFlight(), 0.0f);
     EXPECT_EQ(w.manager->GetEnemiesSlainCount(), 1);
 }
 
@@ -144,7 +145,7 @@ TEST_F(EnemyBrain, AFatalHitOnAHeldEnemyStaysDeadAndPaysOnce) {
     e->TakeDamage(100.0f);
     EXPECT_EQ(e->enemyState, EnemyState::Dead);
     e->TakeDamage(100.0f);
-    EXPECT_FLOAT_EQ(w.xp->totalXpGained, 9.0f);
+    EXPECT_FLOAT_EQ(w.XpInFlight(), 9.0f);
 }
 
 TEST_F(EnemyBrain, HitsFromAnotherFightAreDropped) {
@@ -237,7 +238,7 @@ TEST_F(EnemyBrain, ABlackHoleSwallowsWithoutSoundOrBurst) {
     MiniEnemyBrain* e = Spawn(Vec3(3, 0, 0));
     e->SuckIntoBlackHole(Vec3(0, 0, 0));
     EXPECT_EQ(e->enemyState, EnemyState::Special);
-    EXPECT_FLOAT_EQ(w.xp->totalXpGained, 9.0f);
+    EXPECT_FLOAT_EQ(w.XpInFlight(), 9.0f);
     EXPECT_EQ(w.manager->GetEnemiesSlainCount(), 1);
     EXPECT_FALSE(w.sounds->lastDeathSrc);
     w.Simulate(0.3f);

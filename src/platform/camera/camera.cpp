@@ -94,4 +94,8 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
         Vec2(screen.x / std::max(size.x, 1.0f), screen.y / std::max(size.y, 1.0f)));
 }
 
+Vec3 TowardCamera(const Camera& camera, Vec3 point, float units) {
+    return point + NormalizedOrZero(camera.node()->position() - point) * units;
+}
+
 }  // namespace gf

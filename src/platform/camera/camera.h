@@ -48,4 +48,8 @@ private:
     ListMembership<Camera> membership_;
 };
 
+/// `point` moved `units` toward `camera` (unmoved when the camera stands on it): where an
+/// effect at the point shows in front of what stands there.
+Vec3 TowardCamera(const Camera& camera, Vec3 point, float units = 1.0f);
+
 }  // namespace gf

@@ -396,6 +396,27 @@ void ParticleSystem::Simulate(float dt, const ParticleCollisionWorld* world) {
     if (!emitting_ && particles_.empty()) playing_ = false;
 }
 
+size_t ParticleSystem::GetParticles(std::span<Particle> out) const {
+    const size_t n = std::min(out.size(), particles_.size());
+    std::copy_n(particles_.begin(), n, out.begin());
+    return n;
+}
+
+void ParticleSystem::SetParticles(std::span<const Particle> in) {
+    const size_t n = std::min(in.size(), particles_.size());
+    const bool local = main.simulationSpace == SimulationSpace::Local;
+    const Node* n0 = node();
+    for (size_t i = 0; i < n; ++i) {
+        Particle& p = particles_[i];
+        const Particle& from = in[i];
+        p.position = from.position;
+        p.velocity = from.velocity;
+        p.color = from.color;
+        p.size = from.size;
+        p.worldPosition = local ? n0->TransformPoint(p.position) : p.position;
+    }
+}
+
 GF_REGISTER(ParticleSystem)
 
 }  // namespace gf

@@ -75,6 +75,12 @@ public:
     size_t particleCount() const { return particles_.size(); }
     std::span<const Particle> particles() const { return particles_; }
     std::span<const TrailPoint> Trail(size_t particle) const;
+    /// Copies up to out.size() live particles into `out`; returns how many.
+    size_t GetParticles(std::span<Particle> out) const;
+    /// Writes particles read by GetParticles back over the first in.size() live ones (extra
+    /// ones are ignored): their simulation-space position and velocity, colour and size. The
+    /// world positions follow the new positions at once.
+    void SetParticles(std::span<const Particle> in);
     /// The trails dead particles left behind (`trails.dieWithParticles` false), newest point
     /// first, each fading until its last point is gone.
     size_t leftTrailCount() const { return leftTrails_.size(); }

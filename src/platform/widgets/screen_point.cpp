@@ -1,5 +1,6 @@
-#include "vfx/screen_point.h"
+#include "platform/widgets/screen_point.h"
 
+#include "platform/camera/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/node.h"
 #include "platform/widgets/widget.h"
@@ -23,6 +24,14 @@ bool ScreenPositionOf(const Node& uiPoint, Engine& engine, Vec2& out) {
     if (r.size() == Vec2(0.0f)) return false;
     const Vec2 pivot = r.min + widget->pivot * r.size();
     out = Vec2(pivot.x, screen.y - pivot.y);
+    return true;
+}
+
+bool WorldPointUnder(const Node* uiPoint, const Camera& camera, float distance, Engine& engine,
+                     Vec3& out) {
+    Vec2 screen = camera.pixelSize() * 0.5f;
+    if (uiPoint && !ScreenPositionOf(*uiPoint, engine, screen)) return false;
+    out = camera.ScreenPointToRay(screen).GetPoint(distance);
     return true;
 }
 
