@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -137,16 +138,16 @@ Shape Union(std::vector<Shape> shapes) {
     };
 }
 Shape Subtract(Shape a, Shape b) {
-    return [=](V2 p) { return std::max(a(p), -b(p)); };
+    return [a = std::move(a), b = std::move(b)](V2 p) { return std::max(a(p), -b(p)); };
 }
 Shape Grow(Shape s, float by) {
-    return [=](V2 p) { return s(p) - by; };
+    return [s = std::move(s), by](V2 p) { return s(p) - by; };
 }
 /// The shape turned by `degrees` (clockwise on screen) about `pivot`.
 Shape Turned(Shape s, V2 pivot, float degrees) {
     const float a = -degrees * kPi / 180.0f;
     const float c = std::cos(a), sn = std::sin(a);
-    return [=](V2 p) {
+    return [s = std::move(s), pivot, c, sn](V2 p) {
         const V2 d = p - pivot;
         return s(pivot + V2{d.x * c - d.y * sn, d.x * sn + d.y * c});
     };
@@ -224,7 +225,7 @@ public:
 
 private:
     void Over(int x, int y, Rgba c, float coverage) {
-        Rgba& d = pixels_[static_cast<size_t>(y * kSize + x)];
+        Rgba& d = pixels_[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
         const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
         d.r = c.r * a + d.r * (1.0f - a);
         d.g = c.g * a + d.g * (1.0f - a);
@@ -262,20 +263,22 @@ void GunPowder(Canvas& c) {
     // The salvo: charges diving on the right, each with a burning fuse.
     for (V2 p : {V2{196, 62}, V2{214, 118}, V2{184, 168}}) {
         c.Sticker(Capsule(p, p + V2{-14, -18}, 3), Rgba{0.95f, 0.9f, 0.8f, 1}, 4);
-        c.Sticker(Circle(p, 15), Radial({0.45f, 0.45f, 0.52f, 1}, p - V2{5, 5}, 20, {0.12f, 0.12f, 0.16f, 1}), 5);
+        c.Sticker(Circle(p, 15),
+                  Radial({0.45f, 0.45f, 0.52f, 1}, p - V2{5, 5}, 20, {0.12f, 0.12f, 0.16f, 1}), 5);
         c.Fill(Sparkle(p + V2{-16, -21}, 11), Rgba{1, 0.95f, 0.35f, 1});
     }
     // The rocket, leaning forward as it climbs.
     const V2 pivot{104, 132};
     const auto turn = [&](Shape s) { return Turned(std::move(s), pivot, 32); };
-    const Shape flame = turn(Union({Circle({104, 196}, 17), Polygon({{87, 196}, {121, 196}, {104, 246}})}));
+    const Shape flame =
+        turn(Union({Circle({104, 196}, 17), Polygon({{87, 196}, {121, 196}, {104, 246}})}));
     c.Fill(Grow(flame, 5), Rgba{1, 0.35f, 0.1f, 0.9f});
     c.Fill(flame, Linear({1, 0.98f, 0.55f, 1}, {104, 190}, {1, 0.55f, 0.1f, 1}, {104, 240}));
     const Shape fins = turn(Union({Polygon({{80, 148}, {56, 192}, {80, 180}}),
                                    Polygon({{128, 148}, {152, 192}, {128, 180}})}));
     c.Sticker(fins, Rgba{0.86f, 0.12f, 0.16f, 1});
-    const Shape body = turn(Union({Box({104, 136}, {25, 50}, 20),
-                                   Polygon({{79, 100}, {129, 100}, {104, 40}})}));
+    const Shape body =
+        turn(Union({Box({104, 136}, {25, 50}, 20), Polygon({{79, 100}, {129, 100}, {104, 40}})}));
     c.Sticker(body, Linear({1, 1, 1, 1}, {80, 0}, {0.72f, 0.76f, 0.84f, 1}, {130, 0}));
     c.Fill(turn(Polygon({{82, 92}, {126, 92}, {104, 42}})), Rgba{0.9f, 0.14f, 0.16f, 1});
     c.Sticker(turn(Circle({104, 124}, 12)), Rgba{0.25f, 0.7f, 1, 1}, 5);
@@ -292,10 +295,11 @@ void HandOfGod(Canvas& c) {
     }
     // The hand comes down out of the sky, open, to strike.
     const Paint skin = Linear({1, 0.86f, 0.5f, 1}, {0, 90}, {0.98f, 0.6f, 0.22f, 1}, {0, 220});
-    const Shape hand = Union({Box({128, 104}, {30, 40}, 8), Box({128, 158}, {44, 34}, 20),
-                              Capsule({98, 180}, {96, 214}, 10), Capsule({119, 186}, {119, 226}, 10),
-                              Capsule({140, 186}, {140, 226}, 10), Capsule({160, 180}, {162, 212}, 10),
-                              Capsule({86, 146}, {64, 178}, 11)});
+    const Shape hand =
+        Union({Box({128, 104}, {30, 40}, 8), Box({128, 158}, {44, 34}, 20),
+               Capsule({98, 180}, {96, 214}, 10), Capsule({119, 186}, {119, 226}, 10),
+               Capsule({140, 186}, {140, 226}, 10), Capsule({160, 180}, {162, 212}, 10),
+               Capsule({86, 146}, {64, 178}, 11)});
     c.Sticker(hand, skin);
     c.Fill(Capsule({110, 150}, {146, 150}, 2.5f), Rgba{0.85f, 0.45f, 0.15f, 0.8f});
     // The cloud it reaches out of.
@@ -319,8 +323,9 @@ void Slam(Canvas& c) {
     c.Fill(Polyline({{128, 200}, {120, 218}, {130, 236}}, 3.5f), kInk);
     // Rocks thrown up.
     for (V2 p : {V2{54, 150}, V2{206, 146}, V2{40, 110}, V2{222, 104}})
-        c.Sticker(Polygon({p + V2{-9, -4}, p + V2{0, -11}, p + V2{10, -3}, p + V2{6, 9}, p + V2{-7, 8}}),
-                  Rgba{0.7f, 0.5f, 0.32f, 1}, 4);
+        c.Sticker(
+            Polygon({p + V2{-9, -4}, p + V2{0, -11}, p + V2{10, -3}, p + V2{6, 9}, p + V2{-7, 8}}),
+            Rgba{0.7f, 0.5f, 0.32f, 1}, 4);
     // Speed lines above the fist.
     for (float x : {96.0f, 128.0f, 160.0f})
         c.Fill(Capsule({x, 18}, {x, 56}, 5), Rgba{1, 1, 1, 0.8f});
@@ -362,7 +367,8 @@ void WhirlWind(Canvas& c) {
         const float y = 52.0f + t * 160.0f;
         const float rx = 92.0f - t * 74.0f;
         const float x = 128.0f + 16.0f * std::sin(t * 4.0f);
-        const Shape ring = Subtract(Ellipse({x, y}, rx, rx * 0.26f + 5), Ellipse({x, y - 3}, rx - 10, rx * 0.2f));
+        const Shape ring =
+            Subtract(Ellipse({x, y}, rx, rx * 0.26f + 5), Ellipse({x, y - 3}, rx - 10, rx * 0.2f));
         c.Sticker(ring, Linear({1, 1, 1, 1}, {0, y - 20}, {0.7f, 0.95f, 1, 1}, {0, y + 20}), 4);
     }
     // Leaves caught in it.
@@ -377,7 +383,8 @@ void WhirlWind(Canvas& c) {
 void DamageReturn(Canvas& c) {
     Tile(c, {0.35f, 0.62f, 1, 1}, {0.08f, 0.18f, 0.62f, 1});
     c.Glow({128, 124}, 112, {0.6f, 0.95f, 1, 0.7f});
-    const Shape shield = Grow(Polygon({{128, 34}, {200, 58}, {196, 136}, {128, 214}, {60, 136}, {56, 58}}), 8);
+    const Shape shield =
+        Grow(Polygon({{128, 34}, {200, 58}, {196, 136}, {128, 214}, {60, 136}, {56, 58}}), 8);
     c.Sticker(shield, Linear({1, 0.86f, 0.3f, 1}, {0, 30}, {0.88f, 0.5f, 0.1f, 1}, {0, 220}));
     c.Fill(Grow(Polygon({{128, 52}, {184, 70}, {181, 132}, {128, 194}, {75, 132}, {72, 70}}), 4),
            Linear({0.9f, 0.95f, 1, 1}, {80, 50}, {0.55f, 0.65f, 0.8f, 1}, {180, 200}));
@@ -393,14 +400,17 @@ void DamageReturn(Canvas& c) {
 void DamageWisp(Canvas& c) {
     Tile(c, {0.2f, 0.36f, 0.85f, 1}, {0.04f, 0.06f, 0.3f, 1});
     // The wisps' orbit round the hero, and three of them on it, each trailing light.
-    c.Fill(Subtract(Ellipse({128, 136}, 100, 46), Ellipse({128, 136}, 94, 41)), Rgba{0.6f, 0.95f, 1, 0.55f});
-    c.Sticker(Union({Circle({128, 112}, 18), Box({128, 150}, {20, 26}, 12)}), Rgba{0.3f, 0.55f, 1, 1}, 5);
+    c.Fill(Subtract(Ellipse({128, 136}, 100, 46), Ellipse({128, 136}, 94, 41)),
+           Rgba{0.6f, 0.95f, 1, 0.55f});
+    c.Sticker(Union({Circle({128, 112}, 18), Box({128, 150}, {20, 26}, 12)}),
+              Rgba{0.3f, 0.55f, 1, 1}, 5);
     const float angles[] = {-1.9f, 0.35f, 2.2f};
     for (float a : angles) {
         for (int i = 5; i >= 1; --i) {
             const float t = a - 0.16f * static_cast<float>(i);
             const V2 p{128 + 100 * std::cos(t), 136 + 46 * std::sin(t)};
-            c.Fill(Circle(p, 13.0f - 2.0f * static_cast<float>(i)), Rgba{0.6f, 1, 0.95f, 0.22f * (6 - i) / 5.0f + 0.1f});
+            c.Fill(Circle(p, 13.0f - 2.0f * static_cast<float>(i)),
+                   Rgba{0.6f, 1, 0.95f, 0.22f * (6 - i) / 5.0f + 0.1f});
         }
         const V2 p{128 + 100 * std::cos(a), 136 + 46 * std::sin(a)};
         c.Glow(p, 40, {0.5f, 1, 0.95f, 0.9f});
@@ -418,7 +428,8 @@ void AttackSpeed(Canvas& c) {
     const V2 centre{150, 146};
     c.Sticker(Union({Box({150, 62}, {16, 12}, 4), Capsule({196, 84}, {206, 74}, 9)}),
               Rgba{1, 0.6f, 0.15f, 1});
-    c.Sticker(Circle(centre, 80), Linear({1, 0.7f, 0.2f, 1}, {0, 66}, {0.9f, 0.35f, 0.1f, 1}, {0, 226}));
+    c.Sticker(Circle(centre, 80),
+              Linear({1, 0.7f, 0.2f, 1}, {0, 66}, {0.9f, 0.35f, 0.1f, 1}, {0, 226}));
     c.Fill(Circle(centre, 64), Radial(kWhite, {136, 126}, 90, {0.85f, 0.9f, 0.95f, 1}));
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * kPi / 6.0f;
@@ -430,7 +441,8 @@ void AttackSpeed(Canvas& c) {
     // A sweep of the seconds hand, just gone round.
     c.Fill(Arc(centre, 30, -kPi / 2, 0.6f, 12), Rgba{1, 0.3f, 0.2f, 0.35f});
     c.Fill(Capsule(centre, centre + V2{0, -42}, 5), kInk);
-    c.Fill(Capsule(centre, centre + V2{38 * std::cos(0.6f), 38 * std::sin(0.6f)}, 4), Rgba{0.9f, 0.12f, 0.12f, 1});
+    c.Fill(Capsule(centre, centre + V2{38 * std::cos(0.6f), 38 * std::sin(0.6f)}, 4),
+           Rgba{0.9f, 0.12f, 0.12f, 1});
     c.Fill(Circle(centre, 8), kInk);
 }
 
@@ -439,7 +451,8 @@ void Health(Canvas& c) {
     c.Glow({128, 132}, 116, {1, 0.85f, 0.9f, 0.6f});
     const Shape heart = Union({Circle({96, 102}, 46), Circle({160, 102}, 46),
                                Polygon({{54, 122}, {202, 122}, {128, 214}})});
-    c.Sticker(Grow(heart, 0), Linear({1, 0.3f, 0.36f, 1}, {0, 56}, {0.82f, 0.04f, 0.16f, 1}, {0, 214}), 8);
+    c.Sticker(Grow(heart, 0),
+              Linear({1, 0.3f, 0.36f, 1}, {0, 56}, {0.82f, 0.04f, 0.16f, 1}, {0, 214}), 8);
     c.Fill(Turned(Ellipse({86, 86}, 18, 10), {86, 86}, -35), Rgba{1, 1, 1, 0.75f});
     const Shape plus = Union({Box({128, 132}, {12, 36}, 5), Box({128, 132}, {36, 12}, 5)});
     c.Sticker(plus, kWhite, 5);
@@ -471,10 +484,11 @@ void Ghost(Canvas& c) {
     Tile(c, {0.78f, 0.62f, 1, 1}, {0.32f, 0.14f, 0.6f, 1});
     c.Glow({128, 124}, 110, {0.9f, 0.95f, 1, 0.7f});
     // A sheet of a ghost, waving its arms, hem in scallops.
-    const Shape body = Subtract(Union({Circle({128, 104}, 64), Box({128, 160}, {64, 38}, 0),
-                                       Circle({84, 196}, 22), Circle({128, 196}, 22), Circle({172, 196}, 22),
-                                       Capsule({70, 134}, {44, 112}, 13), Capsule({186, 134}, {212, 112}, 13)}),
-                                Union({Circle({106, 214}, 14), Circle({150, 214}, 14)}));
+    const Shape body =
+        Subtract(Union({Circle({128, 104}, 64), Box({128, 160}, {64, 38}, 0), Circle({84, 196}, 22),
+                        Circle({128, 196}, 22), Circle({172, 196}, 22),
+                        Capsule({70, 134}, {44, 112}, 13), Capsule({186, 134}, {212, 112}, 13)}),
+                 Union({Circle({106, 214}, 14), Circle({150, 214}, 14)}));
     c.Sticker(body, Linear(kWhite, {0, 40}, {0.78f, 0.84f, 1, 1}, {0, 220}), 7);
     c.Fill(Ellipse({106, 104}, 11, 16), kInk);
     c.Fill(Ellipse({150, 104}, 11, 16), kInk);
@@ -488,14 +502,25 @@ void Ghost(Canvas& c) {
 void Wolf(Canvas& c) {
     Tile(c, {0.45f, 0.82f, 0.5f, 1}, {0.06f, 0.32f, 0.22f, 1});
     // A wolf's head, ears up, looking straight out.
-    const Shape head = Polygon({{58, 100}, {74, 30}, {112, 78}, {144, 78}, {182, 30}, {198, 100},
-                                {208, 146}, {168, 174}, {150, 220}, {128, 232}, {106, 220}, {88, 174},
+    const Shape head = Polygon({{58, 100},
+                                {74, 30},
+                                {112, 78},
+                                {144, 78},
+                                {182, 30},
+                                {198, 100},
+                                {208, 146},
+                                {168, 174},
+                                {150, 220},
+                                {128, 232},
+                                {106, 220},
+                                {88, 174},
                                 {48, 146}});
     c.Sticker(head, Linear({0.72f, 0.76f, 0.86f, 1}, {0, 40}, {0.38f, 0.42f, 0.54f, 1}, {0, 230}));
     c.Fill(Polygon({{76, 50}, {102, 84}, {78, 94}}), Rgba{0.95f, 0.6f, 0.65f, 1});
     c.Fill(Polygon({{180, 50}, {154, 84}, {178, 94}}), Rgba{0.95f, 0.6f, 0.65f, 1});
     // Pale muzzle and cheeks.
-    c.Fill(Polygon({{100, 146}, {156, 146}, {166, 178}, {148, 216}, {128, 226}, {108, 216}, {90, 178}}),
+    c.Fill(Polygon(
+               {{100, 146}, {156, 146}, {166, 178}, {148, 216}, {128, 226}, {108, 216}, {90, 178}}),
            Rgba{0.93f, 0.94f, 0.97f, 1});
     c.Fill(Polygon({{52, 144}, {88, 150}, {90, 174}}), Rgba{0.93f, 0.94f, 0.97f, 1});
     c.Fill(Polygon({{204, 144}, {168, 150}, {166, 174}}), Rgba{0.93f, 0.94f, 0.97f, 1});
@@ -519,10 +544,18 @@ struct Picture {
 };
 
 const Picture kPictures[] = {
-    {"GunPowder", GunPowder}, {"HandOfGod", HandOfGod},       {"Slam", Slam},
-    {"Blackhole", Blackhole}, {"WhirlWind", WhirlWind},       {"DamageReturn", DamageReturn},
-    {"DamageWisp", DamageWisp}, {"AttackSpeed", AttackSpeed}, {"Health", Health},
-    {"Damage", Damage},       {"Ghost", Ghost},               {"Wolf", Wolf},
+    {"GunPowder", GunPowder},
+    {"HandOfGod", HandOfGod},
+    {"Slam", Slam},
+    {"Blackhole", Blackhole},
+    {"WhirlWind", WhirlWind},
+    {"DamageReturn", DamageReturn},
+    {"DamageWisp", DamageWisp},
+    {"AttackSpeed", AttackSpeed},
+    {"Health", Health},
+    {"Damage", Damage},
+    {"Ghost", Ghost},
+    {"Wolf", Wolf},
 };
 
 }  // namespace
@@ -542,7 +575,8 @@ int main(int argc, char** argv) {
     for (const Picture& picture : kPictures) {
         Canvas canvas;
         picture.draw(canvas);
-        const std::string file = (folder / (std::string("upgrade-") + picture.name + ".png")).string();
+        const std::string file =
+            (folder / (std::string("upgrade-") + picture.name + ".png")).string();
         if (!canvas.WritePng(file)) {
             std::fprintf(stderr, "draw_icons: %s: cannot be written\n", file.c_str());
             return 1;

@@ -111,8 +111,7 @@ std::array<const Upgrade*, 3> UpgradeHandler::FindAvailableUpgrades(bool mustHav
     const std::vector<const Upgrade*>& powerUps =
         mustHaveNewUpgrade ? powerUpUpgrades : currentlyActivePowerUps;
     availableUpgrades.insert(availableUpgrades.end(), powerUps.begin(), powerUps.end());
-    availableUpgrades.insert(availableUpgrades.end(), globalUpgrades.begin(),
-                             globalUpgrades.end());
+    availableUpgrades.insert(availableUpgrades.end(), globalUpgrades.begin(), globalUpgrades.end());
     return GetRandomUpgrades();
 }
 
@@ -120,8 +119,9 @@ std::array<const Upgrade*, 3> UpgradeHandler::GetRandomUpgrades() {
     selectingUpgradesList.assign(availableUpgrades.begin(), availableUpgrades.end());
     std::array<const Upgrade*, 3> cards{};
     if (selectingUpgradesList.size() < cards.size())
-        log::Error("{}: {} upgrades to draw three cards from; it needs at least three stat upgrades",
-                   UpgradesPath, selectingUpgradesList.size());
+        log::Error(
+            "{}: {} upgrades to draw three cards from; it needs at least three stat upgrades",
+            UpgradesPath, selectingUpgradesList.size());
     for (const Upgrade*& card : cards) {
         if (selectingUpgradesList.empty()) break;
         const int index = random().Range(0, static_cast<int>(selectingUpgradesList.size()));

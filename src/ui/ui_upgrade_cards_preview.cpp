@@ -34,13 +34,15 @@ void UI_UpgradeCardsPreview::Deal() {
     for (const Handle<UI_UpgradeElement>& handle : cards) {
         const size_t index = next_++ % upgrades.size();
         const UpgradeID id = upgrades[index];
-        const auto asset =
-            std::find_if(assets.begin(), assets.end(), [id](const Upgrade* u) { return u->id == id; });
+        const auto asset = std::find_if(assets.begin(), assets.end(),
+                                        [id](const Upgrade* u) { return u->id == id; });
         UI_UpgradeElement* card = handle.get();
         if (card && asset != assets.end())
             card->FillUpgrade(**asset, index < levels.size() ? levels[index] : -1);
     }
-    if (interval > 0.0f) CallLater(interval, [this] { Deal(); }, true);
+    if (interval > 0.0f)
+        CallLater(
+            interval, [this] { Deal(); }, true);
 }
 
 }  // namespace gf

@@ -6,8 +6,8 @@
 #include "platform/log/log.h"
 #include "platform/reflect/codec.h"
 #include "platform/reflect/type_builder.h"
-#include "platform/scene/node.h"
 #include "platform/resources/resources.h"
+#include "platform/scene/node.h"
 #include "platform/widgets/label.h"
 #include "progression/upgrade.h"
 #include "progression/upgrade_handler.h"
@@ -68,9 +68,9 @@ void UI_WinLosePanel::OnInstanceCreated() {
         std::vector<UI_WinLoseUpgradeElement*> places;
         parent->GetComponentsInChildren(places, true);
         for (UI_WinLoseUpgradeElement* place : places) {
-            const auto it = std::find_if(upgrades.begin(), upgrades.end(), [place](const Upgrade* u) {
-                return u->id == place->upgradeID;
-            });
+            const auto it =
+                std::find_if(upgrades.begin(), upgrades.end(),
+                             [place](const Upgrade* u) { return u->id == place->upgradeID; });
             if (it != upgrades.end() && !(*it)->icon.empty()) place->ShowIcon((*it)->icon);
         }
     }

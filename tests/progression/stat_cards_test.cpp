@@ -17,7 +17,7 @@ TEST(StatCards, ATakenStatCardChangesTheHerosFiguresByItsFormula) {
     struct Case {
         const char* what;
         std::vector<UpgradeID> picks;
-        float healthBefore;  // a share of the base maximum
+        float healthBefore;              // a share of the base maximum
         float damage, interval, health;  // shares of the base values afterwards
     };
     const Case cases[] = {

@@ -128,8 +128,8 @@ TEST(UpgradeOffers, OwnedPowerUpsComeBackAndThreeOwnedShutOutNewOnes) {
     o.Offer();  // offer 1, from everything
     o.handler->OnUpgradeSelectedByPlayer(UpgradeID::Wolf);
     o.Offer();
-    EXPECT_EQ(o.Pool(), (Ids{UpgradeID::Wolf, UpgradeID::AttackSpeed, UpgradeID::Damage,
-                             UpgradeID::Health}))
+    EXPECT_EQ(o.Pool(),
+              (Ids{UpgradeID::Wolf, UpgradeID::AttackSpeed, UpgradeID::Damage, UpgradeID::Health}))
         << "owned power-ups first, then the stat upgrades in load (file-name) order";
     o.handler->OnUpgradeSelectedByPlayer(UpgradeID::Slam);
     o.Offer();

@@ -165,6 +165,7 @@ TEST(WinLosePanel, EveryPlaceShowsItsUpgradesPictureBesideItsName) {
     UI_Manager* ui = UI_Manager::Existing();
     ASSERT_NE(ui, nullptr);
     std::vector<UpgradeID> all;
+    all.reserve(EnumMembers<UpgradeID>::members.size());
     for (const auto& member : EnumMembers<UpgradeID>::members)
         all.push_back(static_cast<UpgradeID>(member.second));
     ui->OpenResultPanel(true, all, 0, 0, 0);
