@@ -27,6 +27,7 @@ FELL = {"do": "call", "all": "EnemyBrainBase", "op": "TakeDamage", "args": [1000
 # split placement (from level 7) passes in a dozen rounds.
 FIGHT_ROUNDS = 400
 SEED = 7
+FIRST_LEVEL_WITH_FREE_OFFER = 7
 
 
 def area_steps(path):
@@ -54,14 +55,29 @@ def area_steps(path):
     return steps
 
 
+def free_offer_steps(level):
+    """From level 7 a level opens with a free upgrade choice, which holds play until a card is
+    taken: once it is up (a second of real time after the level opens), a card is taken for the
+    player."""
+    if level < FIRST_LEVEL_WITH_FREE_OFFER:
+        return []
+    return [{"do": "run", "seconds": 1.5},
+            {"do": "query", "singleton": "UpgradeHandler", "field": "startWithUpgrade",
+             "expect": True},
+            {"do": "call", "singleton": "UpgradeHandler", "op": "OnUpgradeSelectedByPlayer",
+             "args": ["Damage"]}]
+
+
 def script(level, plan):
-    steps = [[{"do": "run", "frames": 5},
-              {"do": "query", "scene": "name", "expect": "levels/level%d" % level},
-              {"do": "query", "pref": "level", "expect": level - 1},
-              {"do": "query", "time": "scale", "expect": 0},
-              # The levels have no start screen yet: the round is started for the player.
-              {"do": "call", "singleton": "GameEvents", "op": "StartRound"},
-              {"do": "query", "singleton": "Portal", "field": "active", "expect": False}]]
+    opening = [{"do": "run", "frames": 5},
+               {"do": "query", "scene": "name", "expect": "levels/level%d" % level},
+               {"do": "query", "pref": "level", "expect": level - 1},
+               {"do": "query", "time": "scale", "expect": 0}]
+    opening += free_offer_steps(level)
+    # The levels have no start screen yet: the round is started for the player.
+    opening += [{"do": "call", "singleton": "GameEvents", "op": "StartRound"},
+                {"do": "query", "singleton": "Portal", "field": "active", "expect": False}]
+    steps = [opening]
     route = plan["route"]
     areas = sum(1 for stop in route if "area" in stop)
     way = []  # goals on the way to the next stop: bends, the last area's exit
