@@ -13,6 +13,7 @@
 #include "player/player_controller.h"
 #include "player/player_data.h"
 #include "player/player_health_canvas.h"
+#include "progression/upgrade_handler.h"
 #include "weapons/env_interactable_base.h"
 #include "weapons/gun_manager.h"
 
@@ -59,6 +60,11 @@ void PlayerBrain::Describe(TypeBuilder<PlayerBrain>& t) {
 GF_REGISTER(PlayerBrain)
 
 void PlayerBrain::OnFirstEnabled() {
+    // A stat card works on the stats the hero has now, so a second pick compounds on the first.
+    if (UpgradeHandler* upgrades = UpgradeHandler::Existing())
+        upgrades->onStatUpgradeTaken.AddListener(this, [this](UpgradeID id) {
+            if (playerData) playerData->ApplyUpgrade(id);
+        });
     StartRoutine(Begin());
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "framework/upgrade_id.h"
 #include "platform/resources/asset.h"
@@ -12,6 +13,11 @@ namespace gf {
 template <class T>
 class TypeBuilder;
 
+/// The id's name as the cards spell it ("GunPowder", "HandOfGod"); empty for an unknown number.
+std::string_view NameOf(UpgradeID id);
+/// The sprite of an id's picture: "upgrade-" followed by its name.
+std::string IconOf(UpgradeID id);
+
 class Upgrade final : public Asset {
     GF_TYPE(Upgrade)
 
@@ -20,7 +26,7 @@ public:
 
     UpgradeID id = UpgradeID::GunPowder;
     bool isPowerUp = false;
-    /// The card's picture: a sprite name (content/sprites/NAME.png or a drawn icon).
+    /// The card's picture: a sprite name (content/sprites/NAME.png or a drawn icon, IconOf).
     std::string icon;
     std::string description;
 };

@@ -26,7 +26,11 @@ public:
 
     static constexpr std::string_view LVL = "LvL ";
 
-    /// Shows `upgrade` on the card; a level below 2 (a new upgrade) hides the level label.
+    /// Wires the tap: the card takes the upgrade it offers at the moment of the tap.
+    void OnFirstEnabled() override;
+
+    /// Shows `upgrade` on the card; a level below 2 (a new upgrade) hides the level label. The
+    /// panel the card is on (its nearest group) becomes visible.
     void FillUpgrade(const Upgrade& upgrade, int32_t lvl);
 
     Handle<Button> selectBtn;

@@ -1,11 +1,16 @@
 #include "ui/ui_win_lose_panel.h"
 
+#include <algorithm>
+
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/reflect/codec.h"
 #include "platform/reflect/type_builder.h"
+#include "platform/resources/resources.h"
 #include "platform/scene/node.h"
 #include "platform/widgets/label.h"
+#include "progression/upgrade.h"
+#include "progression/upgrade_handler.h"
 #include "ui/ui_win_lose_upgrade_element.h"
 
 namespace gf {
@@ -54,6 +59,22 @@ void UI_WinLosePanel::Describe(TypeBuilder<UI_WinLosePanel>& t) {
         .Op("UpdateLoseMenu", &UI_WinLosePanel::UpdateLoseMenu);
 }
 GF_REGISTER(UI_WinLosePanel)
+
+void UI_WinLosePanel::OnInstanceCreated() {
+    const std::vector<Upgrade*> upgrades =
+        engine().resources().LoadAll<Upgrade>(UpgradeHandler::UpgradesPath);
+    for (Node* parent : {winUpgradeElementsParent.get(), loseUpgradeElementsParent.get()}) {
+        if (!parent) continue;
+        std::vector<UI_WinLoseUpgradeElement*> places;
+        parent->GetComponentsInChildren(places, true);
+        for (UI_WinLoseUpgradeElement* place : places) {
+            const auto it =
+                std::find_if(upgrades.begin(), upgrades.end(),
+                             [place](const Upgrade* u) { return u->id == place->upgradeID; });
+            if (it != upgrades.end() && !(*it)->icon.empty()) place->ShowIcon((*it)->icon);
+        }
+    }
+}
 
 std::string UI_WinLosePanel::Figure(int32_t count) {
     return std::to_string(count) + Mult;

@@ -1,6 +1,6 @@
-// Fills the result panels: the level, the upgrades taken this level and, on a win, the round's
-// figures. Upgrade places are only ever switched on, so a second loss after a revive keeps the
-// first loss's upgrades and adds the new ones.
+// Fills the result panels: the level, the upgrades taken this level (each place with its
+// picture) and, on a win, the round's figures. Upgrade places are only ever switched on, so a
+// second loss after a revive keeps the first loss's upgrades and adds the new ones.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,10 @@ public:
     Handle<Label> levelWonTxt;
     Handle<Node> loseUpgradeElementsParent;
     Handle<Label> levelLostTxt;
+
+protected:
+    /// Gives every upgrade place of both panels its upgrade's picture, from the upgrade assets.
+    void OnInstanceCreated() override;
 };
 
 }  // namespace gf

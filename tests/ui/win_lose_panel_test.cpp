@@ -8,6 +8,7 @@
 #include "framework/upgrade_id.h"
 #include "platform/input/input_system.h"
 #include "platform/scene/node.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
 #include "scene_fixture.h"
 #include "ui/ui_manager.h"
@@ -155,6 +156,35 @@ TEST(WinLosePanel, NextAndRetryDoNothingWithoutALevelLoader) {
     p.f.Frames(2);
     EXPECT_FALSE(p.f.scene().FindPath("HUD/LosePanel")->activeSelf());
     EXPECT_TRUE(p.f.scene().FindPath("HUD/InPlay")->activeSelf());
+}
+
+// Each place shows its upgrade's picture, with the name beside it rather than under it.
+TEST(WinLosePanel, EveryPlaceShowsItsUpgradesPictureBesideItsName) {
+    PanelFixture p;
+    p.f.engine().SetScreenSize(Vec2(540, 960));
+    UI_Manager* ui = UI_Manager::Existing();
+    ASSERT_NE(ui, nullptr);
+    std::vector<UpgradeID> all;
+    all.reserve(EnumMembers<UpgradeID>::members.size());
+    for (const auto& member : EnumMembers<UpgradeID>::members)
+        all.push_back(static_cast<UpgradeID>(member.second));
+    ui->OpenResultPanel(true, all, 0, 0, 0);
+    p.f.Frames(1);
+    std::vector<UI_WinLoseUpgradeElement*> places;
+    p.f.scene().FindPath("HUD/WinPanel/Upgrades")->GetComponentsInChildren(places, true);
+    ASSERT_EQ(places.size(), all.size());
+    for (UI_WinLoseUpgradeElement* place : places) {
+        SCOPED_TRACE(place->node()->name());
+        Node* iconNode = place->node()->FindRelative("Icon");
+        ASSERT_NE(iconNode, nullptr);
+        const Image* icon = iconNode->GetComponent<Image>();
+        const Label* name = place->node()->FindRelative("Name")->GetComponent<Label>();
+        EXPECT_EQ(icon->sprite, "upgrade-" + place->node()->name());
+        EXPECT_TRUE(place->node()->activeInHierarchy());
+        EXPECT_GT(icon->rect().size().x, 30.0f);
+        EXPECT_LE(icon->rect().max.x, name->rect().min.x + 1.0f);
+        EXPECT_GT(name->rect().size().x, icon->rect().size().x);
+    }
 }
 
 }  // namespace

@@ -52,13 +52,34 @@ void* UiResources::FontFor(float pixels) const {
     return fonts_.back().second;
 }
 
-unsigned UiResources::SpriteTexture(const std::string& contentDir, const std::string& name) {
+std::vector<std::string> SpriteFolders(const std::string& contentDir) {
+    std::vector<std::string> folders{contentDir + "/sprites"};
+#ifdef GF_SPRITES_DIR
+    folders.push_back(GF_SPRITES_DIR);
+#endif
+    return folders;
+}
+
+std::string FindSpriteFile(const std::vector<std::string>& folders, std::string_view name) {
+    for (const std::string& folder : folders) {
+        std::string file = folder + "/" + std::string(name) + ".png";
+        if (std::filesystem::is_regular_file(file)) return file;
+    }
+    return {};
+}
+
+unsigned UiResources::SpriteTexture(const std::string& name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
-    const std::string file = contentDir + "/sprites/" + name + ".png";
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    const std::string file = FindSpriteFile(spriteFolders_, name);
     GLuint texture = 0;
-    if (!pixels) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = file.empty() ? nullptr : stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (file.empty()) {
+        std::string folders;
+        for (const std::string& folder : spriteFolders_)
+            folders += (folders.empty() ? "" : ", ") + folder;
+        log::Error("sprite \"{}\": no {}.png in {}", name, name, folders);
+    } else if (!pixels) {
         log::Error("{}: the sprite cannot be loaded ({})", file, stbi_failure_reason());
     } else {
         glGenTextures(1, &texture);
@@ -128,7 +149,7 @@ void UiPainter::FillRadial(const Rect& r, float amount, Color c) {
 
 void UiPainter::Sprite(const std::string& name, const Rect& r, Color tint, Vec2 uvMax,
                        float radius) {
-    const unsigned texture = resources_.SpriteTexture(contentDir_, name);
+    const unsigned texture = resources_.SpriteTexture(name);
     if (!texture) return FillRect(r, tint, radius);
     List(drawList_)->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)),
                                      V(r.min), V(r.max), ImVec2(0, 0), ImVec2(uvMax.x, uvMax.y),

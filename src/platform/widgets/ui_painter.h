@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -13,6 +14,12 @@
 #include "platform/widgets/widget.h"
 
 namespace gf {
+
+/// The folders sprites come from: the content's own (content/sprites) and the pictures the build
+/// draws (tools/draw_icons.cpp), which the repository does not hold.
+std::vector<std::string> SpriteFolders(const std::string& contentDir);
+/// FOLDER/NAME.png of the first of `folders` that holds it; empty when none does.
+std::string FindSpriteFile(const std::vector<std::string>& folders, std::string_view name);
 
 /// The shipped font baked at several pixel sizes, and the sprites loaded so far. Make it with
 /// an ImGui context current, before the first ImGui frame; sprites need a GL context.
@@ -22,8 +29,11 @@ public:
     bool LoadFont(const std::string& fontFile, std::string& error);
     /// The baked face nearest to `pixels` tall (an ImFont*), or ImGui's default font.
     void* FontFor(float pixels) const;
-    /// A GL texture of content/sprites/NAME.png (cached; 0 when it cannot be loaded, logged once).
-    unsigned SpriteTexture(const std::string& contentDir, const std::string& name);
+    /// Where sprites are looked for, in order: NAME.png in the first folder that has it.
+    void SetSpriteFolders(std::vector<std::string> folders) { spriteFolders_ = std::move(folders); }
+    const std::vector<std::string>& spriteFolders() const { return spriteFolders_; }
+    /// A GL texture of sprite NAME (cached; 0 when it cannot be loaded, logged once).
+    unsigned SpriteTexture(const std::string& name);
     ~UiResources();
 
     /// Scratch for laying text out in lines, kept so drawing text does not allocate.
@@ -38,14 +48,15 @@ public:
 private:
     std::vector<std::pair<float, void*>> fonts_;
     std::map<std::string, unsigned, std::less<>> sprites_;
+    std::vector<std::string> spriteFolders_;
 };
 
 enum class TextAlign : uint8_t { Left, Centre, Right };
 
 class UiPainter {
 public:
-    UiPainter(void* drawList, UiResources& resources, std::string contentDir)
-        : drawList_(drawList), resources_(resources), contentDir_(std::move(contentDir)) {}
+    UiPainter(void* drawList, UiResources& resources)
+        : drawList_(drawList), resources_(resources) {}
 
     /// Multiplies every colour's alpha from here on (a group's fade).
     void SetAlpha(float alpha) { alpha_ = alpha; }
@@ -73,7 +84,6 @@ private:
 
     void* drawList_;
     UiResources& resources_;
-    std::string contentDir_;
     float alpha_ = 1.0f;
 };
 
