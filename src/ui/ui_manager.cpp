@@ -87,7 +87,12 @@ void UI_Manager::OnFirstEnabled() {
         group->position = upgradePanelDisabledPos;
         group->interactable = false;
     }
-    if (ParticleSystem* vfx = fullXpBarVfx.get()) vfx->Stop();
+    // The glow plays only at a level-up: the HUD decides, whatever the effect was authored with
+    // (its own first enabling may come after this one).
+    if (ParticleSystem* vfx = fullXpBarVfx.get()) {
+        vfx->main.playOnAwake = false;
+        vfx->Stop();
+    }
     if (Image* bar = fakeXpBar.get()) bar->SetEnabled(false);
 
     if (Button* start = startBtn.get()) start->onClick.AddListener(this, [this] { StartGame(); });
