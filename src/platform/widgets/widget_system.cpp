@@ -187,7 +187,7 @@ void WidgetSystem::Render(Engine& engine) {
     // Everything drawn, laid out over this frame's poses and fields: the game steps since the
     // input phase moved nodes and changed them.
     Layout(engine.scene(), engine.screenSize(), Scope::All);
-    UiPainter painter(ImGui::GetBackgroundDrawList(), *resources_, engine.settings().contentDir);
+    UiPainter painter(ImGui::GetBackgroundDrawList(), *resources_);
     for (Widget* w : ordered_) {
         if (w->state().alpha <= 0.0f) continue;
         painter.SetAlpha(w->state().alpha);

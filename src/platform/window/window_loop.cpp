@@ -44,6 +44,8 @@ public:
         StyleImGui();
         std::string error;
         if (!resources_.LoadFont(contentDir + "/" + kFontFile, error)) log::Error("{}", error);
+        resources_.SetSpriteFolders({contentDir + "/sprites"});
+        resources_.PackSprites();
         ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window.sdlWindow()),
                                      window.glContext());
         ImGui_ImplOpenGL3_Init("#version 330 core");
