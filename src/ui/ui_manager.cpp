@@ -128,6 +128,7 @@ void UI_Manager::OnFirstEnabled() {
     GameEvents* events = GameEvents::Existing();
     const bool started = events && events->HasRoundStarted();
     if (Node* n = tutorialPanel.get()) n->SetActive(!started);
+    if (Node* n = hud.get(); n && started) n->SetActive(true);
     if (started) MoveSettingsToPlay();
     if (!events) return;
     events->OnGameStarted.AddListener(this, [this, events] {
