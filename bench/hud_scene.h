@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "allies/player_team_target_finder.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene.h"
-#include "allies/player_team_target_finder.h"
 #include "platform/window/window_loop.h"
 #include "ui/ui_manager.h"
 

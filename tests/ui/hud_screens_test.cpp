@@ -97,12 +97,12 @@ TEST(HudScreens, TheDeveloperSelectorLoadsALevelOnlyInADevelopmentBuild) {
         int scene;  // the scene open afterwards; 0: no load at all
     };
     const Case cases[] = {
-        {"", 1},       // reloads this level
-        {"3", 3},      // a level, saved as the current one
-        {"abc", 0},    // does not parse
-        {"2x", 0},     // partly a number
-        {"0", 0},      // the bootstrap scene is no level
-        {"99", 0},     // beyond the build
+        {"", 1},     // reloads this level
+        {"3", 3},    // a level, saved as the current one
+        {"abc", 0},  // does not parse
+        {"2x", 0},   // partly a number
+        {"0", 0},    // the bootstrap scene is no level
+        {"99", 0},   // beyond the build
         {"-2", 0},
     };
     for (const Case& c : cases) {

@@ -48,7 +48,8 @@ void Rumble::Open() {
         SDL_GameController* c = SDL_GameControllerOpen(i);
         if (c && SDL_GameControllerHasRumble(c) == SDL_TRUE) {
             device->controller = c;
-            log::Info("rumble: controller {}", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "");
+            log::Info("rumble: controller {}",
+                      SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "");
         } else if (c) {
             SDL_GameControllerClose(c);
         }
@@ -66,7 +67,8 @@ bool Rumble::Play(float strength, uint32_t milliseconds) {
     lastStrength_ = std::clamp(strength, 0.0f, 1.0f);
     lastMilliseconds_ = milliseconds;
     if (!HasDevice()) return false;
-    if (device_->haptic) return SDL_HapticRumblePlay(device_->haptic, lastStrength_, milliseconds) == 0;
+    if (device_->haptic)
+        return SDL_HapticRumblePlay(device_->haptic, lastStrength_, milliseconds) == 0;
     const auto level = static_cast<Uint16>(lastStrength_ * 0xFFFF);
     return SDL_GameControllerRumble(device_->controller, level, level, milliseconds) == 0;
 }

@@ -107,7 +107,8 @@ void UiResources::PackSprites() {
         const ImFontAtlasCustomRect* r = atlas.GetCustomRectByIndex(p.rect);
         if (texture && r->IsPacked()) {
             for (int y = 0; y < p.h; ++y)
-                std::copy_n(p.pixels + static_cast<size_t>(y) * p.w * 4, static_cast<size_t>(p.w) * 4,
+                std::copy_n(p.pixels + static_cast<size_t>(y) * p.w * 4,
+                            static_cast<size_t>(p.w) * 4,
                             texture + (static_cast<size_t>(r->Y + y) * tw + r->X) * 4);
             const Vec2 size(static_cast<float>(tw), static_cast<float>(th));
             packed_[p.name] = {Vec2(r->X, r->Y) / size, Vec2(r->X + p.w, r->Y + p.h) / size};

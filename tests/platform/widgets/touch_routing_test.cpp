@@ -114,9 +114,10 @@ TEST_F(TouchRouting, AJoystickInAGroupSwitchedOffTakesNoTouch) {
         bool interactable;
         bool steers;
     };
-    for (Case c : {Case{1, true, true}, Case{0, true, true}, Case{1, false, false},
-                   Case{0, false, false}}) {
-        SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << " interactable " << c.interactable);
+    for (Case c :
+         {Case{1, true, true}, Case{0, true, true}, Case{1, false, false}, Case{0, false, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "alpha " << c.alpha << " interactable " << c.interactable);
         group->alpha = c.alpha;
         group->interactable = c.interactable;
         input->PushPointerDown(onZone);
