@@ -32,6 +32,7 @@ void UI_Manager::Describe(TypeBuilder<UI_Manager>& t) {
         .Field("joystick", &UI_Manager::joystick)
         .Field("hud", &UI_Manager::hud)
         .Field("hudSubParts", &UI_Manager::hudSubParts)
+        .Field("startHiddenParts", &UI_Manager::startHiddenParts)
         .Field("winPanel", &UI_Manager::winPanel)
         .Field("losePanel", &UI_Manager::losePanel)
         .Field("tutorialPanel", &UI_Manager::tutorialPanel)
@@ -128,12 +129,15 @@ void UI_Manager::OnFirstEnabled() {
     GameEvents* events = GameEvents::Existing();
     const bool started = events && events->HasRoundStarted();
     if (Node* n = tutorialPanel.get()) n->SetActive(!started);
-    if (Node* n = hud.get(); n && started) n->SetActive(true);
+    for (const Handle<Node>& part : startHiddenParts)
+        if (Node* n = part.get()) n->SetActive(started);
     if (started) MoveSettingsToPlay();
     if (!events) return;
     events->OnGameStarted.AddListener(this, [this, events] {
         MoveSettingsToPlay();
         if (Node* n = tutorialPanel.get()) n->SetActive(false);
+        for (const Handle<Node>& part : startHiddenParts)
+            if (Node* n = part.get()) n->SetActive(true);
         if (Node* n = joystick.get()) n->SetActive(true);
         if (Node* n = hud.get()) n->SetActive(true);
         // A choice still on screen when the round starts keeps play still behind it.

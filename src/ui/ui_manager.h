@@ -94,6 +94,10 @@ public:
     Handle<Node> settingsPanel;
     /// HUD parts hidden while the upgrade choice is shown.
     std::vector<Handle<Node>> hudSubParts;
+    /// In-play parts the start screen stands in for (its own level label and ingot count),
+    /// hidden until the round starts. The in-play HUD itself stays on, so what lives in it
+    /// (the experience bar, the power-up strip) is set up with the level.
+    std::vector<Handle<Node>> startHiddenParts;
     /// The screen-space canvas of play, and the shop's canvas (none: no shop button).
     Handle<Node> overlayCanvas;
     Handle<Node> CameraCanvas;
