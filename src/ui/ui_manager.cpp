@@ -81,12 +81,14 @@ Event<bool>& UI_Manager::EffectsRestricted() {
 void UI_Manager::OnFirstEnabled() {
     if (Node* panel = upgradePanel.get()) upgradeCanvasGroup = panel->GetComponent<Group>();
     if (Node* stick = joystick.get()) joystickCanvasGroup = stick->GetComponent<Group>();
-    // The panel's authored place is where it shows; it waits above the screen until a level-up.
+    // The panel's authored place is where it shows; it waits above the screen until a level-up,
+    // and unseen there: a panel taller than the rise would still reach into the screen's top.
     if (Group* group = upgradeCanvasGroup.get()) {
         upgradePanelPos = group->position;
         upgradePanelDisabledPos = upgradePanelPos - Vec2(0.0f, kPanelHiddenRise);
         group->position = upgradePanelDisabledPos;
         group->interactable = false;
+        group->alpha = 0.0f;
     }
     // The glow plays only at a level-up: the HUD decides, whatever the effect was authored with
     // (its own first enabling may come after this one).
@@ -174,6 +176,7 @@ Routine UI_Manager::DelayBeforeOpeningUpgradesPanel() {
     EffectsRestricted().Raise(false);
     HoldPause(PauseReason::UpgradeChoice, true);
     SetChoiceScreen(true);
+    if (Group* panel = upgradeCanvasGroup.get()) panel->alpha = 1.0f;
     SlidePanel(upgradePanelPos, kPanelSlideSeconds, Ease::InCubic);
 }
 
@@ -213,6 +216,10 @@ void UI_Manager::SlidePanel(Vec2 to, float seconds, Ease ease) {
                              })
                       .SetEase(ease)
                       .SetRealTime(true);
+    if (to == upgradePanelDisabledPos)
+        panelSlide_.OnComplete([group] {
+            if (Group* g = group.get()) g->alpha = 0.0f;
+        });
 }
 
 float UI_Manager::GetUpgradePanelForcedAlpha() const {

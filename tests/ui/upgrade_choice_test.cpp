@@ -14,6 +14,7 @@ constexpr Vec2 kHidden = UpgradeChoiceFixture::kShown - Vec2(0.0f, UI_Manager::k
 TEST(UpgradeChoice, ThePanelWaitsAboveTheScreenUntilALevelUp) {
     UpgradeChoiceFixture s;
     EXPECT_EQ(s.panel->position, kHidden);
+    EXPECT_EQ(s.panel->alpha, 0.0f);  // a tall panel would reach into the screen from up there
     EXPECT_EQ(s.ui->upgradePanelPos, UpgradeChoiceFixture::kShown);
     EXPECT_FALSE(s.panel->interactable);
     EXPECT_FALSE(s.fakeBar->enabled());
@@ -41,6 +42,7 @@ TEST(UpgradeChoice, ALevelUpGlowsAtOnceAndStopsPlayARealSecondLater) {
     EXPECT_FALSE(s.SubPartsShown());
     EXPECT_FALSE(s.stickGroup->interactable);
     EXPECT_TRUE(s.panel->interactable);
+    EXPECT_EQ(s.panel->alpha, 1.0f);
     EXPECT_TRUE(s.fakeBar->enabled());
     EXPECT_EQ(s.ui->GetUpgradePanelForcedAlpha(), 1.0f);
     EXPECT_TRUE(s.fade->forcedFadedIn);
@@ -61,8 +63,10 @@ TEST(UpgradeChoice, ALevelUpGlowsAtOnceAndStopsPlayARealSecondLater) {
     EXPECT_EQ(s.xp->currentXp, 0.0f);
     EXPECT_TRUE(s.xp->calculateXp);
     EXPECT_FALSE(s.fade->forcedFadedIn);
+    EXPECT_EQ(s.panel->alpha, 1.0f);  // seen sliding away
     s.f.Simulate(UI_Manager::kPanelSlideSeconds + 0.05f);
     EXPECT_EQ(s.panel->position, kHidden);
+    EXPECT_EQ(s.panel->alpha, 0.0f);
 }
 
 // The cards are filled in the same call that starts the glow, from the handler's offer.
