@@ -555,8 +555,9 @@ class Level:
                 {"type": "UI_Joystick"}],
              "children": [{"name": "Joystick", "components": [
                 {"type": "Joystick", "anchorMin": [0, 0.4], "anchorMax": [1, 1]}]}]},
-            # The HUD's start screen starts the round.
-            {"template": "ui/hud"},
+            # The HUD's start screen starts the round; it hides and holds the joystick above.
+            {"template": "ui/hud",
+             "overrides": [{"node": "", "components": {"UI_Manager": {"joystick": "UI"}}}]},
         ]
         return {"nodes": nodes}
 

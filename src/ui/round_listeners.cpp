@@ -1,5 +1,6 @@
-// What the panels take from play: the power-up strip slowed during a release jump, and the
-// result panel once the round is over, filled from the level's own counters.
+// What the panels take from play: the power-up strip slowed during a release jump, the upgrade
+// choice opened and closed, and the result panel once the round is over, filled from the
+// level's own counters.
 
 #include <vector>
 
@@ -29,6 +30,8 @@ void OpenResultPanel(bool win) {
 
 [[maybe_unused]] const bool kListening = [] {
     GameEvents::ResultDue().AddListener(&OpenResultPanel);
+    cues::PlayOn<UI_Manager>(cues::UpgradeChoice(),
+                             [](UI_Manager& ui, bool due) { ui.RestrictUpgradePanel(due); });
     // A scene without a strip (a test arena, the shop) has no placement to tell.
     cues::PlayOn<UI_PowerUp_Placement>(
         cues::PowerUpStripSlowed(),

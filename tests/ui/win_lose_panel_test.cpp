@@ -114,7 +114,7 @@ TEST(WinLosePanel, TheResultPanelReplacesTheHudAndFillsItsMenu) {
     ui->CloseLosePanel();
     EXPECT_FALSE(p.f.scene().FindPath("HUD/LosePanel")->activeSelf());
     EXPECT_TRUE(p.f.scene().FindPath("HUD/InPlay")->activeSelf());
-    EXPECT_TRUE(p.f.scene().FindPath("HUD/Joystick")->activeSelf());
+    EXPECT_TRUE(p.f.scene().FindPath("UI")->activeSelf());
 
     ui->OpenResultPanel(true, {}, 7, 90, 3);
     EXPECT_TRUE(p.f.scene().FindPath("HUD/WinPanel")->activeSelf());

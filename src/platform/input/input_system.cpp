@@ -42,7 +42,11 @@ InputState* InputSystem::Current() {
     return system ? &system->state() : nullptr;
 }
 
-GF_REGISTER_SYSTEM(InputSystem, system_order::kInput,
-                   [](Engine&) { return std::make_unique<InputSystem>(); })
+GF_REGISTER_SYSTEM(InputSystem, system_order::kInput, [](Engine& engine) {
+    auto system = std::make_unique<InputSystem>();
+    // Only a run with a window reaches the system's devices.
+    system->rumble().AllowDevices(!engine.settings().headless);
+    return system;
+})
 
 }  // namespace gf

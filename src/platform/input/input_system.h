@@ -1,9 +1,10 @@
-// The input facility in the frame: latches the devices' events in the input phase and tells the
-// scene when the app loses or regains focus.
+// The input facility in the frame: latches the devices' events in the input phase, tells the
+// scene when the app loses or regains focus, and holds the device's rumble.
 #pragma once
 
 #include "platform/engine/frame_system.h"
 #include "platform/input/input_state.h"
+#include "platform/input/rumble.h"
 
 namespace gf {
 
@@ -24,6 +25,7 @@ public:
 
     InputState& state() { return state_; }
     const InputState& state() const { return state_; }
+    Rumble& rumble() { return rumble_; }
 
     /// The window lost (false) or regained (true) focus; the scene hears it as app paused /
     /// resumed in the next input phase, once per change. Ignored while devices are muted.
@@ -43,6 +45,7 @@ private:
 
     InputState state_;
     InputFrameHook* hook_ = nullptr;
+    Rumble rumble_;
     bool focused_ = true;
     bool reportedFocused_ = true;
 };

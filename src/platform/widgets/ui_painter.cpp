@@ -68,6 +68,64 @@ std::string FindSpriteFile(const std::vector<std::string>& folders, std::string_
     return {};
 }
 
+void UiResources::PackSprites() {
+    struct Pending {
+        std::string name;
+        int w = 0, h = 0;
+        unsigned char* pixels = nullptr;
+        int rect = -1;
+    };
+    std::vector<Pending> pending;
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    for (const std::string& folder : spriteFolders_) {
+        std::error_code ec;
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".png")
+                files.push_back(entry.path());
+        // The same packing on every run, whatever order the folder lists its files in.
+        std::sort(files.begin(), files.end());
+        for (const std::filesystem::path& file : files) {
+            std::string name = file.stem().string();
+            // An earlier folder's picture of a name wins, as in SpriteTexture.
+            if (std::any_of(pending.begin(), pending.end(),
+                            [&](const Pending& p) { return p.name == name; }))
+                continue;
+            Pending p{std::move(name)};
+            int channels = 0;
+            p.pixels = stbi_load(file.c_str(), &p.w, &p.h, &channels, 4);
+            if (!p.pixels) continue;  // SpriteTexture reports it if it is ever drawn
+            if (p.w > kMaxPackedSide || p.h > kMaxPackedSide) {
+                stbi_image_free(p.pixels);
+                continue;
+            }
+            p.rect = atlas.AddCustomRectRegular(p.w, p.h);
+            pending.push_back(std::move(p));
+        }
+    }
+    unsigned char* texture = nullptr;
+    int tw = 0, th = 0;
+    // Builds the atlas (fonts and the rectangles above); the backend uploads this same buffer.
+    atlas.GetTexDataAsRGBA32(&texture, &tw, &th);
+    for (Pending& p : pending) {
+        const ImFontAtlasCustomRect* r = atlas.GetCustomRectByIndex(p.rect);
+        if (texture && r->IsPacked()) {
+            for (int y = 0; y < p.h; ++y)
+                std::copy_n(p.pixels + static_cast<size_t>(y) * p.w * 4,
+                            static_cast<size_t>(p.w) * 4,
+                            texture + (static_cast<size_t>(r->Y + y) * tw + r->X) * 4);
+            const Vec2 size(static_cast<float>(tw), static_cast<float>(th));
+            packed_[p.name] = {Vec2(r->X, r->Y) / size, Vec2(r->X + p.w, r->Y + p.h) / size};
+        }
+        stbi_image_free(p.pixels);
+    }
+}
+
+const UiResources::PackedSprite* UiResources::Packed(const std::string& name) const {
+    const auto it = packed_.find(name);
+    return it == packed_.end() ? nullptr : &it->second;
+}
+
 unsigned UiResources::SpriteTexture(const std::string& name) {
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
     const std::string file = FindSpriteFile(spriteFolders_, name);
@@ -149,6 +207,12 @@ void UiPainter::FillRadial(const Rect& r, float amount, Color c) {
 
 void UiPainter::Sprite(const std::string& name, const Rect& r, Color tint, Vec2 uvMax,
                        float radius) {
+    if (const UiResources::PackedSprite* packed = resources_.Packed(name)) {
+        const Vec2 uv1 = packed->uvMin + (packed->uvMax - packed->uvMin) * uvMax;
+        List(drawList_)->AddImageRounded(ImGui::GetIO().Fonts->TexID, V(r.min), V(r.max),
+                                         V(packed->uvMin), V(uv1), Pack(tint), radius);
+        return;
+    }
     const unsigned texture = resources_.SpriteTexture(name);
     if (!texture) return FillRect(r, tint, radius);
     List(drawList_)->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)),

@@ -1,5 +1,10 @@
 // Drawing the widgets: rounded shapes, sprites and tagged text through Dear ImGui's draw lists,
 // in screen pixels (y down). ImGui stays behind this header.
+//
+// The sprites found when the window opens are packed into the font's own texture, so shapes,
+// text and pictures all draw from one texture and ImGui hands the whole interface to GL in one
+// draw call per clip rectangle, whatever the order of the widgets. A sprite asked for later, or
+// one too big to pack, gets a texture of its own.
 #pragma once
 
 #include <map>
@@ -32,6 +37,16 @@ public:
     /// Where sprites are looked for, in order: NAME.png in the first folder that has it.
     void SetSpriteFolders(std::vector<std::string> folders) { spriteFolders_ = std::move(folders); }
     const std::vector<std::string>& spriteFolders() const { return spriteFolders_; }
+    /// Packs every sprite of the folders (up to kMaxPackedSide pixels a side) into the font
+    /// texture. Call after LoadFont and before the first ImGui frame uploads the font.
+    void PackSprites();
+    static constexpr int kMaxPackedSide = 512;
+    /// Where a packed sprite lies in the font texture (0..1), or nullptr.
+    struct PackedSprite {
+        Vec2 uvMin, uvMax;
+    };
+    const PackedSprite* Packed(const std::string& name) const;
+    size_t packedCount() const { return packed_.size(); }
     /// A GL texture of sprite NAME (cached; 0 when it cannot be loaded, logged once).
     unsigned SpriteTexture(const std::string& name);
     ~UiResources();
@@ -48,6 +63,7 @@ public:
 private:
     std::vector<std::pair<float, void*>> fonts_;
     std::map<std::string, unsigned, std::less<>> sprites_;
+    std::map<std::string, PackedSprite, std::less<>> packed_;
     std::vector<std::string> spriteFolders_;
 };
 

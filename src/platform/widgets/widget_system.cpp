@@ -135,7 +135,9 @@ Widget* WidgetSystem::RouteTouch(Vec2 pixel) const {
     }
     for (auto it = ordered_.rbegin(); it != ordered_.rend(); ++it) {
         auto* j = Node::As<Joystick>(*it);
-        if (j && j->state().touchable && j->rect().Contains(pixel)) return j;
+        // A hidden joystick still steers; one in a group switched off (a modal choice) does not.
+        if (j && j->state().touchable && j->state().interactable && j->rect().Contains(pixel))
+            return j;
     }
     return nullptr;
 }

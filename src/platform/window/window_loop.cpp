@@ -45,6 +45,7 @@ public:
         std::string error;
         if (!resources_.LoadFont(contentDir + "/" + kFontFile, error)) log::Error("{}", error);
         resources_.SetSpriteFolders(SpriteFolders(contentDir));
+        resources_.PackSprites();
         ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window.sdlWindow()),
                                      window.glContext());
         ImGui_ImplOpenGL3_Init("#version 330 core");

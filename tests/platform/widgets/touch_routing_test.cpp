@@ -104,6 +104,30 @@ TEST_F(TouchRouting, GroupsSwitchOffTheirChildrenOrSwallowTouches) {
     EXPECT_EQ(widgets->RouteTouch(onButton), group);
 }
 
+// A hidden joystick (its group at alpha 0, the player's setting) still steers; one whose group
+// is switched off (a modal choice on screen) lets the finger go nowhere.
+TEST_F(TouchRouting, AJoystickInAGroupSwitchedOffTakesNoTouch) {
+    auto* group = Make<Group>("Stick group", {0, 0}, {1, 1}, {0, 0});
+    joystick->node()->SetParent(group->node(), false);
+    struct Case {
+        float alpha;
+        bool interactable;
+        bool steers;
+    };
+    for (Case c :
+         {Case{1, true, true}, Case{0, true, true}, Case{1, false, false}, Case{0, false, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "alpha " << c.alpha << " interactable " << c.interactable);
+        group->alpha = c.alpha;
+        group->interactable = c.interactable;
+        input->PushPointerDown(onZone);
+        f.Frames(1);
+        EXPECT_EQ(joystick->held(), c.steers);
+        input->PushPointerUp(onZone);
+        f.Frames(1);
+    }
+}
+
 TEST_F(TouchRouting, AClickNeedsTheTouchToEndOnTheButton) {
     input->PushPointerDown(onButton);
     f.Frames(1);
