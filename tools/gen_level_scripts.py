@@ -31,7 +31,7 @@ SEED = 7
 # as the level opens); the player takes the first card and plays on. Not taken when no choice
 # is up.
 TAKE_CARD = {"do": "if", "when": {"time": "scale", "expect": 0},
-             "steps": [{"do": "click", "widget": "UpgradePanel/Card0"},
+             "steps": [{"do": "click", "widget": "HUD/UpgradePanel/Card0"},
                        {"do": "run", "seconds": 1}]}
 # Experience lands about two seconds after the last kill and the choice comes a second after the
 # bar fills: the player waits it out before walking on, so no choice stops a walk half way.
