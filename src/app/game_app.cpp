@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "app/autoplay.h"
 #include "app/content_validation.h"
 #include "app/monkey.h"
 #include "app/test_driver.h"
@@ -132,7 +133,10 @@ int RunGame(const LaunchOptions& options) {
                                      : std::random_device{}();
     settings.fixedFrameTime = options.fixedDt;
     settings.reverseSceneRoots = options.reverseRoots;
-    const bool driven = !options.script.empty() || options.monkey;
+    // The bot in a window without --fixed-dt plays in real time; everywhere else it plays as
+    // fast as frames run.
+    const bool driven = !options.script.empty() || options.monkey ||
+                        (options.autoplay && options.headless);
     if (!settings.fixedFrameTime && driven) settings.fixedFrameTime = kDefaultScriptFrameTime;
     if (driven) log::SetQuiet(true);
 
@@ -155,6 +159,10 @@ int RunGame(const LaunchOptions& options) {
                          engine.sceneCount() - 1);
         return 2;
     }
+    if (std::string error; !CheckAutoplayOptions(options, engine.sceneCount(), error)) {
+        std::fprintf(stderr, "gatefall: %s\n", error.c_str());
+        return 2;
+    }
     if (options.character) {
         std::vector<int> ids;
         for (const PlayerData* d : engine.resources().LoadAll<PlayerData>("PlayerData"))
@@ -168,6 +176,11 @@ int RunGame(const LaunchOptions& options) {
                          list.empty() ? "none (the content has none)" : list.c_str());
             return 2;
         }
+    }
+    if (options.autoplay && AutoplayRunCount(options) > 1) {
+        std::error_code selfError;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", selfError).string();
+        return RunAutoplayBatch(options, self, settings.dataDir);
     }
     if (!engine.LoadSceneNow(engine.buildList()[0])) {
         std::fprintf(stderr, "gatefall: the bootstrap scene cannot be loaded (see the log)\n");
@@ -187,6 +200,7 @@ int RunGame(const LaunchOptions& options) {
     }
 
     if (!options.script.empty()) return RunScript(engine, driver, options, settings.dataDir);
+    if (options.autoplay) return RunAutoplay(engine, options, settings.dataDir, settings.seed);
     if (options.monkey)
         return RunMonkey(engine, *options.monkey, options.frames.value_or(kDefaultMonkeyFrames));
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gf {
 
@@ -26,6 +27,13 @@ struct LaunchOptions {
     std::string screenshot;
     float screenshotAt = 0.0f;
     std::string report;
+    // The bot (docs/autoplay.md).
+    bool autoplay = false;
+    std::vector<int> autoplayLevels;      // --levels: empty, the current level
+    std::vector<uint64_t> autoplaySeeds;  // --seeds: empty, --seed or a random one
+    std::optional<int> autoplayRevives;
+    std::string autoplayCards;            // upgrade ids by preference, comma separated
+    std::optional<int> autoplayJobs;      // runs at once when there are several
     bool validate = false;
     bool printDefaults = false;
     bool help = false;

@@ -1,0 +1,218 @@
+#include "app/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string_view>
+
+#include "platform/engine/engine.h"
+#include "platform/input/input_state.h"
+#include "platform/input/input_system.h"
+#include "platform/navigation/navigation_world.h"
+
+namespace gf::autoplay {
+namespace {
+
+Vec2 Ground(Vec3 p) {
+    return {p.x, p.z};
+}
+
+std::string UpgradeName(UpgradeID id) {
+    for (const auto& [name, value] : EnumMembers<UpgradeID>::members)
+        if (value == static_cast<int>(id)) return std::string(name);
+    return std::to_string(static_cast<int>(id));
+}
+
+/// An enemy farther than this is out of the guns' reach: in a fight the bot closes in on it.
+constexpr float kCloseInDistance = 9.0f;
+/// Metres the bot walks on past the gate the guide points at, through its trigger.
+constexpr float kGatePassDistance = 4.0f;
+/// Frames the bot leaves a screen to answer its tap before it looks again.
+constexpr int kSettleFrames = 8;
+/// Pushing for this long without getting this far, the hero is stuck.
+constexpr float kStuckSeconds = 0.8f;
+constexpr float kStuckMetres = 0.4f;
+constexpr float kUnstickSeconds = 0.6f;
+/// Frames of turning toward the target before a throw.
+constexpr int kAimFrames = 12;
+
+}  // namespace
+
+std::vector<UpgradeID> BotSettings::DefaultCardPreference() {
+    // Shooting harder and faster first, then the bar, then what fights for the hero.
+    return {UpgradeID::Damage,   UpgradeID::AttackSpeed, UpgradeID::Health,
+            UpgradeID::WhirlWind, UpgradeID::DamageWisp, UpgradeID::Wolf,
+            UpgradeID::Ghost,    UpgradeID::DamageReturn, UpgradeID::GunPowder,
+            UpgradeID::Slam,     UpgradeID::Blackhole,   UpgradeID::HandOfGod};
+}
+
+const VisibleCard* Bot::PickCard(const Sight& sight) const {
+    if (sight.cards.empty()) return nullptr;
+    for (UpgradeID wanted : settings_.cardPreference)
+        for (const VisibleCard& card : sight.cards)
+            if (card.upgrade == wanted) return &card;
+    return &*std::min_element(sight.cards.begin(), sight.cards.end(),
+                              [](const VisibleCard& a, const VisibleCard& b) {
+                                  return a.button.centre.x < b.button.centre.x;
+                              });
+}
+
+void Bot::Act(Engine& engine) {
+    InputState* input = InputSystem::Current();
+    if (!input) return;
+    if (!revivesSet_) revivesLeft_ = settings_.revives, revivesSet_ = true;
+    if (thumb_.busy()) return thumb_.Advance(*input);
+    if (!tally_.result.empty()) return;  // the result's tap is done: nothing more to play
+    // A screen takes a frame or two to answer a tap: a second look too soon would tap again.
+    if (settle_ > 0) return void(--settle_);
+    const Sight sight = Look(engine);
+
+    // The screen first: a button or a card on show stands between the player and the game.
+    auto tap = [&](const VisibleButton& b, std::string what) {
+        doing_ = std::move(what);
+        thumb_.Tap(b.centre);
+        thumb_.Advance(*input);
+        settle_ = kSettleFrames;
+    };
+    if (!sight.cards.empty()) {
+        if (!cardsShown_) ++tally_.levelUps;
+        cardsShown_ = true;
+        const VisibleCard* card = PickCard(sight);
+        tally_.cards.push_back(UpgradeName(card->upgrade));
+        return tap(card->button, "taking the card " + tally_.cards.back());
+    }
+    cardsShown_ = false;
+    if (const VisibleButton* next = FindButton(sight, kNextLabel)) {
+        tally_.result = "win";
+        return tap(*next, "tapping NEXT");
+    }
+    if (const VisibleButton* revive = FindButton(sight, kReviveLabel); revive && revivesLeft_ > 0) {
+        --revivesLeft_;
+        return tap(*revive, "tapping REVIVE");
+    }
+    if (const VisibleButton* retry = FindButton(sight, kRetryLabel)) {
+        tally_.result = "loss";
+        return tap(*retry, "tapping RETRY");
+    }
+    if (const VisibleButton* play = FindButton(sight, kPlayLabel))
+        return tap(*play, "tapping PLAY");
+
+    if (!sight.hasHero || sight.dead || !sight.joystickRest) {
+        doing_ = "waiting";
+        return thumb_.Lift();
+    }
+    if (sight.holding) return Throw(*input, sight);
+    aiming_ = 0;
+    Fight(engine, sight);
+    if (thumb_.busy()) thumb_.Advance(*input);
+    else thumb_.Steer(*input, *sight.joystickRest, sight.joystickReach,
+                      heading_ == Vec2(0.0f) ? std::nullopt : std::optional<Vec2>(heading_));
+}
+
+void Bot::Throw(InputState& input, const Sight& sight) {
+    // The hero faces the way he runs while his hands are full: run at the nearest enemy a
+    // moment, then lift the finger, which throws.
+    doing_ = "throwing what the hero picked up";
+    const Vec2 hero = Ground(sight.hero);
+    const SeenEnemy* nearest = nullptr;
+    for (const SeenEnemy& e : sight.enemies)
+        if (!nearest || glm::distance(e.at, hero) < glm::distance(nearest->at, hero)) nearest = &e;
+    if (nearest && aiming_ < kAimFrames && glm::distance(nearest->at, hero) > 0.5f) {
+        ++aiming_;
+        heading_ = glm::normalize(nearest->at - hero);
+        return thumb_.Steer(input, *sight.joystickRest, sight.joystickReach, heading_);
+    }
+    aiming_ = 0;
+    thumb_.Lift();
+    thumb_.Advance(input);
+}
+
+std::optional<Vec2> Bot::Destination(const Sight& sight) {
+    if (sight.portalRisen) return Ground(sight.portal);
+    if (sight.trapped || !sight.guide) return std::nullopt;
+    const Vec2 goal = Ground(*sight.guide);
+    const Vec2 hero = Ground(sight.hero);
+    if (!guideGoal_ || glm::distance(*guideGoal_, goal) > Route::kReplanMove) {
+        guideGoal_ = goal;
+        atGuide_ = false;
+    }
+    const Vec2 to = goal - hero;
+    if (!atGuide_ && glm::length(to) > kGatePassDistance * 0.5f) {
+        approach_ = to / glm::length(to);
+    } else {
+        atGuide_ = true;
+    }
+    return atGuide_ ? goal + approach_ * kGatePassDistance : goal;
+}
+
+void Bot::Fight(Engine& engine, const Sight& sight) {
+    SteeringInput in;
+    in.hero = Ground(sight.hero);
+    in.arena = sight.arena;
+    in.previous = heading_;
+    const SeenEnemy* nearest = nullptr;
+    float nearestDistance = INFINITY;
+    for (const SeenEnemy& e : sight.enemies) {
+        in.threats.push_back({e.at, ThreatWeight(e.kind)});
+        const float d = glm::distance(e.at, in.hero);
+        if (d < nearestDistance) nearestDistance = d, nearest = &e;
+    }
+    const NavigationWorld& nav = NavigationOf(engine);
+    const float now = static_cast<float>(engine.time().time);
+    if (const std::optional<Vec2> goal = Destination(sight)) {
+        const Vec3 goal3(goal->x, sight.hero.y, goal->y);
+        in.toward = route_.Toward(nav, sight.hero, goal3, now, sight.portalRisen ? 0.0f : 0.6f);
+        doing_ = sight.portalRisen ? "walking to the portal" : "walking to the next gate";
+        if (!in.toward && in.threats.empty()) {
+            heading_ = Vec2(0.0f);
+            return;
+        }
+    } else if (sight.trapped && nearest && nearestDistance > kCloseInDistance) {
+        // The fight's enemies keep off: close in until the guns reach them.
+        in.toward = route_.Toward(nav, sight.hero, Vec3(nearest->at.x, sight.hero.y, nearest->at.y),
+                                  now, kCloseInDistance);
+        doing_ = "closing in";
+    } else {
+        route_.Clear();
+        doing_ = sight.trapped ? "kiting" : "waiting for the way";
+        if (!sight.trapped && in.threats.empty()) {
+            heading_ = Vec2(0.0f);
+            return;
+        }
+    }
+    heading_ = ChooseHeading(in);
+    Unstick(sight, now);
+}
+
+void Bot::Unstick(const Sight& sight, float now) {
+    const Vec2 hero = Ground(sight.hero);
+    if (now < unstickUntil_) {
+        heading_ = unstickHeading_;
+        return;
+    }
+    if (checkSince_ < 0.0f || now < checkSince_) checkSince_ = now, checkAt_ = hero;
+    if (glm::distance(hero, checkAt_) > kStuckMetres) {
+        if (now - checkSince_ > 2.0f * kStuckSeconds) unstickTry_ = 0;
+        checkSince_ = now;
+        checkAt_ = hero;
+        return;
+    }
+    if (now - checkSince_ < kStuckSeconds) return;
+    // Off to one side, then the other, then more and more back the way he came: round whatever
+    // stands in the way, or out of the pocket he ran into.
+    constexpr float kTurns[] = {1.2f, -1.2f, 2.2f, -2.2f, 3.14159f};
+    const float turn = kTurns[unstickTry_++ % std::size(kTurns)];
+    const float c = std::cos(turn), s = std::sin(turn);
+    unstickHeading_ = Vec2(c * heading_.x - s * heading_.y, s * heading_.x + c * heading_.y);
+    unstickUntil_ = now + kUnstickSeconds;
+    heading_ = unstickHeading_;
+    checkSince_ = now + kUnstickSeconds;
+    checkAt_ = hero;
+    route_.Clear();
+}
+
+void Bot::Observe(Engine& engine) {
+    if (tally_.result.empty()) tally_.Observe(engine);
+}
+
+}  // namespace gf::autoplay
