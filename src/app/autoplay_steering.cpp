@@ -54,12 +54,15 @@ Vec2 ChooseHeading(const SteeringInput& in) {
                 if (beyond > 0.0f) score -= 2.0f * beyond;
             }
         }
-        // Running at an enemy is worse than passing it, however the look-ahead points fall.
+        // Running at an enemy is worse than passing it, however the look-ahead points fall; the
+        // cost is sharp round the line to it, so that two enemies either side of a gap do not
+        // add up to more than one straight ahead.
         for (const Threat& t : in.threats) {
             const Vec2 to = t.at - in.hero;
             const float d = glm::length(to);
             if (d < 1e-3f || d > kThreatReach * std::sqrt(t.weight)) continue;
-            score -= t.weight * std::max(0.0f, glm::dot(dir, to / d)) * (kThreatReach / std::max(d, 1.0f)) * 0.5f;
+            const float at = std::max(0.0f, glm::dot(dir, to / d));
+            score -= 0.5f * t.weight * at * at * at * at * (kThreatReach / std::max(d, 1.0f));
         }
         // Where nothing is near, the way ahead counts in full; near enemies it yields to them.
         const float calm = 1.0f / (1.0f + here);
