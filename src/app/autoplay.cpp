@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,9 +25,6 @@ extern char** environ;
 
 namespace gf {
 namespace {
-
-/// A run that has not ended after this much real (unscaled) game time has lost its way.
-constexpr double kRunLimitSeconds = 1800.0;
 
 std::optional<UpgradeID> UpgradeByName(std::string_view name) {
     for (const auto& [member, value] : EnumMembers<UpgradeID>::members)
@@ -104,32 +100,17 @@ int RunAutoplay(Engine& engine, const LaunchOptions& options, const std::string&
         }
         window->SetScreenshotFolder(dataDir);
     }
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    auto last = start;
-    const double limit = options.seconds ? *options.seconds : kRunLimitSeconds;
-    long long frames = 0;
-    while (!engine.quitRequested() && !bot.finished()) {
-        if (options.frames && frames >= *options.frames) break;
-        if (engine.time().unscaledTime >= limit) break;
-        if (bot.tally().level == 0 && engine.activeSceneIndex() > 0)
-            bot.tally().level = engine.activeSceneIndex();
-        bot.Act(engine);
-        const auto now = Clock::now();
-        const float real = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (window) {
-            if (!window->Frame(real, /*playerInput=*/false)) break;
-        } else {
-            engine.Frame(real);
-        }
-        bot.Observe(engine);
-        ++frames;
-    }
+    autoplay::PlayLimits limits;
+    if (options.seconds) limits.seconds = *options.seconds;
+    limits.frames = options.frames;
+    const auto frame = [&](float real) {
+        if (window) return window->Frame(real, /*playerInput=*/false);
+        engine.Frame(real);
+        return true;
+    };
+    autoplay::PlayToResult(engine, bot, frame, limits);
     autoplay::Tally& tally = bot.tally();
-    tally.realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (tally.result.empty()) {
-        tally.result = "timeout";
+    if (tally.result == "timeout") {
         std::fprintf(stderr, "gatefall: --autoplay: level %d, seed %llu: no result after %.0f s "
                              "(the bot was %s)\n",
                      tally.level, static_cast<unsigned long long>(tally.seed),

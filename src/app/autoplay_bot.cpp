@@ -1,6 +1,7 @@
 #include "app/autoplay_bot.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iterator>
 #include <string_view>
@@ -65,7 +66,7 @@ void Bot::Act(Engine& engine) {
     if (!tally_.result.empty()) return;  // the result's tap is done: nothing more to play
     // A screen takes a frame or two to answer a tap: a second look too soon would tap again.
     if (settle_ > 0) return void(--settle_);
-    const Sight sight = Look(engine);
+    const Sight sight = eyes_.Look(engine, engine.time().unscaledTime);
 
     // The screen first: a button or a card on show stands between the player and the game.
     auto tap = [&](const VisibleButton& b, std::string what) {
@@ -213,6 +214,34 @@ void Bot::Unstick(const Sight& sight, float now) {
 
 void Bot::Observe(Engine& engine) {
     if (tally_.result.empty()) tally_.Observe(engine);
+}
+
+}  // namespace gf::autoplay
+
+namespace gf::autoplay {
+
+void PlayToResult(Engine& engine, Bot& bot, const std::function<bool(float)>& frame,
+                  const PlayLimits& limits) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto last = start;
+    long long frames = 0;
+    while (!engine.quitRequested() && !bot.finished()) {
+        if (limits.frames && frames >= *limits.frames) break;
+        if (engine.time().unscaledTime >= limits.seconds) break;
+        if (bot.tally().level == 0 && engine.activeSceneIndex() > 0)
+            bot.tally().level = engine.activeSceneIndex();
+        bot.Act(engine);
+        const auto now = Clock::now();
+        const float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (!frame(real)) break;
+        bot.Observe(engine);
+        ++frames;
+    }
+    Tally& tally = bot.tally();
+    tally.realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (tally.result.empty()) tally.result = "timeout";
 }
 
 }  // namespace gf::autoplay

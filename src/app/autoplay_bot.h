@@ -4,6 +4,7 @@
 // portal, and taps the result panel's button; its figures are in the tally.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ private:
     const VisibleCard* PickCard(const Sight& sight) const;
 
     BotSettings settings_;
+    Eyes eyes_;
     Thumb thumb_;
     Route route_;
     Tally tally_;
@@ -85,5 +87,18 @@ private:
     int aiming_ = 0;
     std::string doing_;
 };
+
+struct PlayLimits {
+    /// A run that has not ended after this much unscaled game time has lost its way.
+    double seconds = 1800.0;
+    std::optional<long long> frames;
+};
+
+/// Plays the loaded game to the level's result: before each frame the bot acts, `frame(real)`
+/// runs it (real: wall seconds since the last; false ends the run, a window closed), after it
+/// the bot counts. The tally's result is "timeout" when the limits or the frame ended it first;
+/// its realSeconds is the wall time the whole run took.
+void PlayToResult(Engine& engine, Bot& bot, const std::function<bool(float)>& frame,
+                  const PlayLimits& limits);
 
 }  // namespace gf::autoplay

@@ -1,5 +1,6 @@
 #include "app/autoplay_perception.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "enemies/enemy_brain_base.h"
@@ -31,6 +32,13 @@ bool Under(const Node* node, std::string_view name) {
     return false;
 }
 
+const std::string& PathOf(const VisibleButton& b) {
+    return b.path;
+}
+const std::string& PathOf(const VisibleCard& c) {
+    return c.button.path;
+}
+
 }  // namespace
 
 float ThreatWeight(EnemyAttackType kind) {
@@ -54,9 +62,26 @@ const VisibleButton* FindButton(const Sight& sight, const std::string& label) {
     return nullptr;
 }
 
-Sight Look(Engine& engine) {
-    Sight sight;
+void Eyes::Survey(Engine& engine) {
     Scene& scene = engine.scene();
+    // Parked enemies too: a wave is switched on, not created, so they are known before they come.
+    std::vector<EnemyBrainBase*> enemies;
+    scene.FindComponents(enemies, /*includeInactive=*/true);
+    enemies_.assign(enemies.begin(), enemies.end());
+    std::vector<Ai_CircleArea*> areas;
+    scene.FindComponents(areas, /*includeInactive=*/true);
+    areas_.assign(areas.begin(), areas.end());
+}
+
+Sight Eyes::Look(Engine& engine, double now) {
+    Sight sight;
+    // Another scene is surveyed at once.
+    if (engine.sceneLoadCount() != sceneLoads_ || now - surveyedAt_ >= kSurveySeconds ||
+        now < surveyedAt_) {
+        sceneLoads_ = engine.sceneLoadCount();
+        surveyedAt_ = now;
+        Survey(engine);
+    }
 
     if (const PlayerBrain* hero = PlayerBrain::Existing(); hero && hero->GetPlayerTransform()) {
         sight.hasHero = true;
@@ -70,10 +95,8 @@ Sight Look(Engine& engine) {
     }
     if (sight.trapped) {
         // The circle he stands in: the fight that has started and not yet opened.
-        std::vector<Ai_CircleArea*> areas;
-        scene.FindComponents(areas);
-        for (const Ai_CircleArea* area : areas)
-            if (area->entered && !area->cleared)
+        for (const Handle<Ai_CircleArea>& handle : areas_)
+            if (const Ai_CircleArea* area = handle.get(); area && area->entered && !area->cleared)
                 sight.arena = Arena{Ground(area->CenterPosition()), area->radius};
     }
     if (const PlayerGuide* guide = PlayerGuide::Existing())
@@ -83,43 +106,54 @@ Sight Look(Engine& engine) {
         sight.portal = portal->node()->position();
     }
 
-    std::vector<EnemyBrainBase*> enemies;
-    scene.FindComponents(enemies);
-    for (const EnemyBrainBase* enemy : enemies) {
-        if (!enemy->IsAlive() || enemy->OutsideThePlayersFight() || enemy->removed()) continue;
+    for (const Handle<EnemyBrainBase>& handle : enemies_) {
+        const EnemyBrainBase* enemy = handle.get();
+        if (!enemy || enemy->isDestroyed() || !enemy->isActiveAndEnabled() || !enemy->IsAlive() ||
+            enemy->OutsideThePlayersFight() || enemy->removed())
+            continue;
         sight.enemies.push_back({Ground(enemy->node()->position()), enemy->attackType});
     }
 
     // The screen: what a tap would reach, as the widget system routes a touch.
     auto* widgets = engine.GetSystem<WidgetSystem>();
-    std::vector<Button*> buttons;
-    scene.FindComponents(buttons);
-    for (Button* button : buttons) {
-        if (!widgets || !button->isActiveAndEnabled() || !button->interactable) continue;
+    if (!widgets) return sight;
+    const Vec2 screen = engine.screenSize();
+    for (Widget* widget : widgets->widgetList().items()) {
+        if (!widget) continue;
+        if (const Joystick* stick = Node::As<Joystick>(widget)) {
+            if (stick->rect().size().x <= 0.0f) continue;
+            // The first by node path, should a scene hold two.
+            const std::string path = stick->node()->Path();
+            if (!sight.joystickRest || path < joystickPath_) {
+                joystickPath_ = path;
+                sight.joystickRest = stick->restPixel();
+                sight.joystickReach = stick->radiusPixels();
+            }
+            continue;
+        }
+        Button* button = Node::As<Button>(widget);
+        if (!button || !button->interactable) continue;
         const Rect& r = button->rect();
-        if (r.size().x <= 0.0f || r.size().y <= 0.0f || button->state().alpha < 0.05f ||
+        const Vec2 c = r.centre();
+        if (r.size().x <= 0.0f || r.size().y <= 0.0f || c.x < 0.0f || c.y < 0.0f ||
+            c.x > screen.x || c.y > screen.y || button->state().alpha < 0.05f ||
             !button->state().touchable || !button->state().interactable)
             continue;
-        if (widgets->RouteTouch(r.centre()) != button) continue;  // covered, or off the screen
-        sight.buttons.push_back({button->node()->Path(), button->label, r.centre()});
+        if (widgets->RouteTouch(c) != button) continue;  // covered by another
+        sight.buttons.push_back({button->node()->Path(), button->label, c});
+        // A card: the upgrade element above whose select button this is, in the choice panel.
+        if (!Under(button->node(), "UpgradePanel")) continue;
+        for (const Node* n = button->node(); n; n = n->parent())
+            if (const UI_UpgradeElement* card = n->GetComponent<UI_UpgradeElement>()) {
+                if (card->selectBtn.get() == button)
+                    sight.cards.push_back({sight.buttons.back(), card->assignedUpgradeId});
+                break;
+            }
     }
-    std::vector<UI_UpgradeElement*> cards;
-    scene.FindComponents(cards);
-    for (const UI_UpgradeElement* card : cards) {
-        if (!Under(card->node(), "UpgradePanel")) continue;
-        const Button* select = card->selectBtn.get();
-        for (const VisibleButton& b : sight.buttons)
-            if (select && b.path == select->node()->Path())
-                sight.cards.push_back({b, card->assignedUpgradeId});
-    }
-    std::vector<Joystick*> sticks;
-    scene.FindComponents(sticks);
-    for (const Joystick* stick : sticks) {
-        if (sight.joystickRest || !stick->isActiveAndEnabled() || stick->rect().size().x <= 0)
-            continue;
-        sight.joystickRest = stick->restPixel();
-        sight.joystickReach = stick->radiusPixels();
-    }
+    // In the order of their node paths, not of their joining the widget list.
+    auto byPath = [](const auto& a, const auto& b) { return PathOf(a) < PathOf(b); };
+    std::sort(sight.buttons.begin(), sight.buttons.end(), byPath);
+    std::sort(sight.cards.begin(), sight.cards.end(), byPath);
     return sight;
 }
 

@@ -12,8 +12,11 @@
 #include "framework/enemy_attack_type.h"
 #include "framework/upgrade_id.h"
 #include "platform/math/math.h"
+#include "platform/scene/object.h"
 
 namespace gf {
+class Ai_CircleArea;
+class EnemyBrainBase;
 class Engine;
 }
 
@@ -63,8 +66,27 @@ struct Sight {
     float joystickReach = 0.0f;
 };
 
-/// Looks at the current frame (after the widgets were laid out, that is after a frame ran).
-Sight Look(Engine& engine);
+/// The bot's eyes. What moves is looked at every frame; which things exist at all (the level's
+/// enemies, parked or in play, and its fight circles) is taken in again only now and then, as
+/// a player knows the level he is in without searching it each frame.
+class Eyes {
+public:
+    /// Looks at the current frame (after the widgets were laid out, that is after a frame ran).
+    /// `now`: unscaled seconds.
+    Sight Look(Engine& engine, double now);
+
+    /// Seconds between two surveys of what the level holds.
+    static constexpr double kSurveySeconds = 5.0;
+
+private:
+    void Survey(Engine& engine);
+
+    std::vector<Handle<EnemyBrainBase>> enemies_;
+    std::vector<Handle<Ai_CircleArea>> areas_;
+    double surveyedAt_ = -1e9;
+    uint64_t sceneLoads_ = 0;
+    std::string joystickPath_;
+};
 
 /// The button on show whose caption is `label` (case as written), or nullptr.
 const VisibleButton* FindButton(const Sight& sight, const std::string& label);
