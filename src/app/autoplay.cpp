@@ -13,9 +13,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <spdlog/fmt/fmt.h>
 #include <thread>
 
 #include "app/autoplay_bot.h"
+#include "app/autoplay_report.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/reflect/codec.h"
@@ -51,6 +53,10 @@ bool ParseCards(const std::string& text, std::vector<UpgradeID>& out, std::strin
 
 }  // namespace
 
+bool AutoplayInChildren(const LaunchOptions& options) {
+    return options.autoplay && (AutoplayRunCount(options) > 1 || !options.report.empty());
+}
+
 size_t AutoplayRunCount(const LaunchOptions& options) {
     return std::max<size_t>(options.autoplayLevels.size(), 1) *
            std::max<size_t>(options.autoplaySeeds.size(), 1);
@@ -77,8 +83,9 @@ bool CheckAutoplayOptions(const LaunchOptions& options, int levelCount, std::str
                    false;
     std::vector<UpgradeID> cards;
     if (!ParseCards(options.autoplayCards, cards, error)) return false;
-    if (AutoplayRunCount(options) > 1 && !options.headless)
-        return error = "--autoplay plays several runs only with --headless", false;
+    if ((AutoplayRunCount(options) > 1 || !options.report.empty()) && !options.headless)
+        return error = "--autoplay plays several runs, or writes a report, only with --headless",
+               false;
     return true;
 }
 
@@ -204,6 +211,7 @@ int RunAutoplayBatch(const LaunchOptions& options, const std::string& self,
     }
 
     int lost = 0;
+    std::vector<nlohmann::json> lines;
     for (const Run& run : runs) {
         std::ifstream in(run.folder + "/autoplay.json");
         std::string line, lastLine;
@@ -217,8 +225,18 @@ int RunAutoplayBatch(const LaunchOptions& options, const std::string& self,
                        {"exit", run.exit}};
         if (figures.value("result", "") != "win") ++lost;
         std::printf("%s\n", figures.dump().c_str());
+        lines.push_back(std::move(figures));
     }
     std::fflush(stdout);
+    if (!options.report.empty()) {
+        const std::string title = fmt::format("Balance report: {} level(s), {} seed(s), {} runs",
+                                              levels.size(), seeds.size(), runs.size());
+        std::string error;
+        if (!autoplay::WriteReport(lines, options.report, title, error)) {
+            std::fprintf(stderr, "gatefall: %s\n", error.c_str());
+            return kAutoplayLost;
+        }
+    }
     return lost == 0 ? 0 : kAutoplayLost;
 }
 

@@ -23,13 +23,17 @@ bool CheckAutoplayOptions(const LaunchOptions& options, int levelCount, std::str
 /// Level and seed pairs the options ask to play (1 without --levels and --seeds).
 size_t AutoplayRunCount(const LaunchOptions& options);
 
+/// Whether the runs go to child processes (several runs, or a report to write).
+bool AutoplayInChildren(const LaunchOptions& options);
+
 /// One run in this process on the booted `engine` (level and seed already chosen), in a window
 /// unless headless. Prints its JSON line; returns its exit code.
 int RunAutoplay(Engine& engine, const LaunchOptions& options, const std::string& dataDir,
                 uint64_t seed);
 
 /// Several runs, a child process each (this program, with --level and --seed), `jobs` at once;
-/// each child gets a fresh data folder below `dataDir`. `self` is this program's path.
+/// each child gets a fresh data folder below `dataDir`. `self` is this program's path. Prints
+/// every run's line in run order, and with --report writes the balance report.
 int RunAutoplayBatch(const LaunchOptions& options, const std::string& self,
                      const std::string& dataDir);
 

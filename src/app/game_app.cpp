@@ -177,7 +177,7 @@ int RunGame(const LaunchOptions& options) {
             return 2;
         }
     }
-    if (options.autoplay && AutoplayRunCount(options) > 1) {
+    if (AutoplayInChildren(options)) {
         std::error_code selfError;
         const std::string self = std::filesystem::read_symlink("/proc/self/exe", selfError).string();
         return RunAutoplayBatch(options, self, settings.dataDir);
