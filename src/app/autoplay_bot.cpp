@@ -34,8 +34,12 @@ constexpr int kSettleFrames = 8;
 constexpr float kStuckSeconds = 0.8f;
 constexpr float kStuckMetres = 0.4f;
 constexpr float kUnstickSeconds = 0.6f;
-/// Frames of turning toward the target before a throw.
-constexpr int kAimFrames = 12;
+/// Seconds of turning toward the target before a throw.
+constexpr float kAimSeconds = 0.2f;
+/// Metres from the walkable mesh a look-ahead point may be and still count as open ground.
+constexpr float kWalkableSlack = 0.3f;
+/// Seconds ahead at which a moving enemy is weighed too.
+constexpr float kLeadSeconds = 0.5f;
 
 }  // namespace
 
@@ -102,15 +106,15 @@ void Bot::Act(Engine& engine) {
         doing_ = "waiting";
         return thumb_.Lift();
     }
-    if (sight.holding) return Throw(*input, sight);
-    aiming_ = 0;
+    if (sight.holding) return Throw(engine, *input, sight);
+    aimSince_ = -1.0f;
     Fight(engine, sight);
     if (thumb_.busy()) thumb_.Advance(*input);
     else thumb_.Steer(*input, *sight.joystickRest, sight.joystickReach,
                       heading_ == Vec2(0.0f) ? std::nullopt : std::optional<Vec2>(heading_));
 }
 
-void Bot::Throw(InputState& input, const Sight& sight) {
+void Bot::Throw(Engine& engine, InputState& input, const Sight& sight) {
     // The hero faces the way he runs while his hands are full: run at the nearest enemy a
     // moment, then lift the finger, which throws.
     doing_ = "throwing what the hero picked up";
@@ -118,12 +122,13 @@ void Bot::Throw(InputState& input, const Sight& sight) {
     const SeenEnemy* nearest = nullptr;
     for (const SeenEnemy& e : sight.enemies)
         if (!nearest || glm::distance(e.at, hero) < glm::distance(nearest->at, hero)) nearest = &e;
-    if (nearest && aiming_ < kAimFrames && glm::distance(nearest->at, hero) > 0.5f) {
-        ++aiming_;
+    const float now = static_cast<float>(engine.time().time);
+    if (aimSince_ < 0.0f || now < aimSince_) aimSince_ = now;
+    if (nearest && now - aimSince_ < kAimSeconds && glm::distance(nearest->at, hero) > 0.5f) {
         heading_ = glm::normalize(nearest->at - hero);
         return thumb_.Steer(input, *sight.joystickRest, sight.joystickReach, heading_);
     }
-    aiming_ = 0;
+    aimSince_ = -1.0f;
     thumb_.Lift();
     thumb_.Advance(input);
 }
@@ -155,6 +160,9 @@ void Bot::Fight(Engine& engine, const Sight& sight) {
     float nearestDistance = INFINITY;
     for (const SeenEnemy& e : sight.enemies) {
         in.threats.push_back({e.at, ThreatWeight(e.kind)});
+        // Where it will be in a moment: a chaser cuts across the circle the hero runs.
+        if (glm::length(e.velocity) > 0.5f)
+            in.threats.push_back({e.at + e.velocity * kLeadSeconds, 0.6f * ThreatWeight(e.kind)});
         const float d = glm::distance(e.at, in.hero);
         if (d < nearestDistance) nearestDistance = d, nearest = &e;
     }
@@ -180,6 +188,15 @@ void Bot::Fight(Engine& engine, const Sight& sight) {
             heading_ = Vec2(0.0f);
             return;
         }
+    }
+    // Outside a fight circle the walls are the mesh's: asked only with enemies close, where
+    // the way to run matters.
+    if (!in.arena && nearestDistance < kThreatReach) {
+        const float y = sight.hero.y;
+        in.walkable = [&nav, y](Vec2 p) {
+            NavMeshHit hit;
+            return nav.SamplePosition(Vec3(p.x, y, p.y), hit, kWalkableSlack);
+        };
     }
     heading_ = ChooseHeading(in);
     Unstick(sight, now);

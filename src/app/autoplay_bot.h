@@ -55,7 +55,7 @@ public:
 
 private:
     void Fight(Engine& engine, const Sight& sight);
-    void Throw(InputState& input, const Sight& sight);
+    void Throw(Engine& engine, InputState& input, const Sight& sight);
     /// Pushing and not moving (a post, a gate's leaf the mesh does not know): a side step.
     void Unstick(const Sight& sight, float now);
     std::optional<Vec2> Destination(const Sight& sight);
@@ -83,8 +83,8 @@ private:
     float unstickUntil_ = -1.0f;
     Vec2 unstickHeading_{0.0f};
     int unstickTry_ = 0;
-    /// Frames spent turning toward an enemy with something in hand, before the throw.
-    int aiming_ = 0;
+    /// Game seconds when the hero began turning toward an enemy with something in hand.
+    float aimSince_ = -1.0f;
     std::string doing_;
 };
 

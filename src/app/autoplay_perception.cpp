@@ -68,6 +68,8 @@ void Eyes::Survey(Engine& engine) {
     std::vector<EnemyBrainBase*> enemies;
     scene.FindComponents(enemies, /*includeInactive=*/true);
     enemies_.assign(enemies.begin(), enemies.end());
+    lastAt_.assign(enemies_.size(), Vec2(0.0f));
+    lastSeen_.assign(enemies_.size(), -1.0);
     std::vector<Ai_CircleArea*> areas;
     scene.FindComponents(areas, /*includeInactive=*/true);
     areas_.assign(areas.begin(), areas.end());
@@ -75,10 +77,15 @@ void Eyes::Survey(Engine& engine) {
 
 Sight Eyes::Look(Engine& engine, double now) {
     Sight sight;
-    // Another scene is surveyed at once.
-    if (engine.sceneLoadCount() != sceneLoads_ || now - surveyedAt_ >= kSurveySeconds ||
-        now < surveyedAt_) {
+    // Another scene is surveyed at once, and again a moment later: its level start (the waves
+    // cloned and parked) runs in its first frame.
+    if (engine.sceneLoadCount() != sceneLoads_) {
         sceneLoads_ = engine.sceneLoadCount();
+        loadedAt_ = now;
+        surveyedAt_ = -1e9;
+    }
+    const bool settling = now - loadedAt_ < kSettleSeconds && now - surveyedAt_ >= kSettleSeconds / 4;
+    if (settling || now - surveyedAt_ >= kSurveySeconds || now < surveyedAt_) {
         surveyedAt_ = now;
         Survey(engine);
     }
@@ -106,12 +113,24 @@ Sight Eyes::Look(Engine& engine, double now) {
         sight.portal = portal->node()->position();
     }
 
-    for (const Handle<EnemyBrainBase>& handle : enemies_) {
-        const EnemyBrainBase* enemy = handle.get();
+    const double gameNow = engine.time().time;
+    for (size_t i = 0; i < enemies_.size(); ++i) {
+        const EnemyBrainBase* enemy = enemies_[i].get();
         if (!enemy || enemy->isDestroyed() || !enemy->isActiveAndEnabled() || !enemy->IsAlive() ||
-            enemy->OutsideThePlayersFight() || enemy->removed())
+            enemy->OutsideThePlayersFight() || enemy->removed()) {
+            lastSeen_[i] = -1.0;
             continue;
-        sight.enemies.push_back({Ground(enemy->node()->position()), enemy->attackType});
+        }
+        const Vec2 at = Ground(enemy->node()->position());
+        // Seen a moment ago: how fast it comes. A jump (a placement, a push) is no speed.
+        Vec2 velocity(0.0f);
+        const double dt = gameNow - lastSeen_[i];
+        if (lastSeen_[i] >= 0.0 && dt > 1e-4 && dt < 0.5) {
+            velocity = (at - lastAt_[i]) / static_cast<float>(dt);
+            if (glm::length(velocity) > kFastestEnemy) velocity = Vec2(0.0f);
+        }
+        if (dt > 1e-4 || lastSeen_[i] < 0.0) lastAt_[i] = at, lastSeen_[i] = gameNow;
+        sight.enemies.push_back({at, velocity, enemy->attackType});
     }
 
     // The screen: what a tap would reach, as the widget system routes a touch.

@@ -38,6 +38,8 @@ struct VisibleCard {
 
 struct SeenEnemy {
     Vec2 at{0.0f};  // ground (x, z)
+    /// Metres per second on the ground, from where it stood when last seen (zero when new).
+    Vec2 velocity{0.0f};
     EnemyAttackType kind = EnemyAttackType::MiniSimple;
 };
 
@@ -77,13 +79,21 @@ public:
 
     /// Seconds between two surveys of what the level holds.
     static constexpr double kSurveySeconds = 5.0;
+    /// Metres per second no enemy runs: a faster move was a jump.
+    static constexpr float kFastestEnemy = 12.0f;
+    /// After a scene load, surveyed four times over this long.
+    static constexpr double kSettleSeconds = 1.0;
 
 private:
     void Survey(Engine& engine);
 
     std::vector<Handle<EnemyBrainBase>> enemies_;
+    /// Where each surveyed enemy stood at the last look, and when (unscaled seconds).
+    std::vector<Vec2> lastAt_;
+    std::vector<double> lastSeen_;
     std::vector<Handle<Ai_CircleArea>> areas_;
     double surveyedAt_ = -1e9;
+    double loadedAt_ = -1e9;
     uint64_t sceneLoads_ = 0;
     std::string joystickPath_;
 };

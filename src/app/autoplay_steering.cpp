@@ -48,6 +48,8 @@ Vec2 ChooseHeading(const SteeringInput& in) {
         for (float ahead : kLookAhead) {
             const Vec2 at = in.hero + dir * ahead;
             score -= 4.0f * Danger(at, in.threats);
+            // A wall ahead: the hero would stop against it with the enemies behind him.
+            if (in.walkable && !in.walkable(at)) score -= ahead < kLookAhead[1] ? 6.0f : 3.0f;
             if (in.arena) {
                 const float keep = in.arena->radius * kArenaMargin;
                 const float beyond = glm::distance(at, in.arena->centre) - keep;

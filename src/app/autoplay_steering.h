@@ -3,6 +3,7 @@
 // ring of headings, so the kiting can be read and tested apart from the game.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct SteeringInput {
     /// The heading of the last frame (unit, or zero): the bot keeps to it unless another is
     /// clearly better, so it does not jitter between two equal ways.
     Vec2 previous{0.0f};
+    /// Whether the hero can stand at a ground point (the walkable mesh), where no arena bounds
+    /// him: a corridor's walls. Empty: everywhere.
+    std::function<bool(Vec2)> walkable;
 };
 
 /// Metres within which an enemy bends the heading; beyond, it is only a target.

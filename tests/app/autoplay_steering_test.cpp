@@ -49,7 +49,7 @@ TEST(AutoplaySteeringTest, HeadingsForTheSituationsOfAFight) {
         float expected;  // degrees
         float within;    // degrees either way
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"an enemy ahead: away from it", In({{At(90.0f, 3.0f), 1.0f}}), 270.0f, 60.0f},
         {"a tank close on the right: away to the left", In({{At(0.0f, 2.5f), 2.5f}}), 180.0f,
          60.0f},
@@ -66,6 +66,11 @@ TEST(AutoplaySteeringTest, HeadingsForTheSituationsOfAFight) {
             Vec2(0.0f, 1.0f)),
          90.0f, 50.0f},
     };
+    // In a corridor running north with an enemy coming down it: back the way the hero came,
+    // not into the walls.
+    SteeringInput corridor = In({{At(90.0f, 3.0f), 1.0f}}, At(90.0f, 1.0f));
+    corridor.walkable = [](Vec2 p) { return std::abs(p.x) < 1.5f; };
+    cases.push_back({"in a corridor with an enemy ahead: back down it", corridor, 270.0f, 30.0f});
     for (const Case& c : cases) {
         const Vec2 heading = ChooseHeading(c.in);
         EXPECT_NEAR(glm::length(heading), 1.0f, 1e-4f) << c.name;
