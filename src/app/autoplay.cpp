@@ -110,9 +110,20 @@ int RunAutoplay(Engine& engine, const LaunchOptions& options, const std::string&
     autoplay::PlayLimits limits;
     if (options.seconds) limits.seconds = *options.seconds;
     limits.frames = options.frames;
+    // In a window, --screenshot FILE --at S takes a picture of the bot's play at S seconds.
+    bool pictureTaken = options.screenshot.empty();
     const auto frame = [&](float real) {
-        if (window) return window->Frame(real, /*playerInput=*/false);
-        engine.Frame(real);
+        if (!window) {
+            engine.Frame(real);
+            return true;
+        }
+        if (!window->Frame(real, /*playerInput=*/false)) return false;
+        if (!pictureTaken && engine.time().unscaledTime >= options.screenshotAt) {
+            pictureTaken = true;
+            std::string pictureError;
+            if (!window->SaveScreenshot(options.screenshot, pictureError))
+                std::fprintf(stderr, "gatefall: %s\n", pictureError.c_str());
+        }
         return true;
     };
     autoplay::PlayToResult(engine, bot, frame, limits);
