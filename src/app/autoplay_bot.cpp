@@ -36,6 +36,10 @@ constexpr float kStuckMetres = 0.4f;
 constexpr float kUnstickSeconds = 0.6f;
 /// Seconds of turning toward the target before a throw.
 constexpr float kAimSeconds = 0.2f;
+/// A biter this near, the bot dashes out (at most every kDashCooldown seconds): it strikes from
+/// a little under two metres.
+constexpr float kDashDistance = 1.6f;
+constexpr float kDashCooldown = 2.0f;
 /// Metres from the walkable mesh a look-ahead point may be and still count as open ground.
 constexpr float kWalkableSlack = 0.3f;
 /// Seconds ahead at which a moving enemy is weighed too.
@@ -109,6 +113,14 @@ void Bot::Act(Engine& engine) {
     if (sight.holding) return Throw(engine, *input, sight);
     aimSince_ = -1.0f;
     Fight(engine, sight);
+    // An enemy within its reach and a way out: the dash, as a player flicks the stick and lets go.
+    const float now = static_cast<float>(engine.time().time);
+    if (nearestThreat_ < kDashDistance && heading_ != Vec2(0.0f) &&
+        (now - dashedAt_ > kDashCooldown || now < dashedAt_) &&
+        thumb_.Dash(heading_, sight.joystickReach)) {
+        dashedAt_ = now;
+        doing_ = "dashing away";
+    }
     if (thumb_.busy()) thumb_.Advance(*input);
     else thumb_.Steer(*input, *sight.joystickRest, sight.joystickReach,
                       heading_ == Vec2(0.0f) ? std::nullopt : std::optional<Vec2>(heading_));
@@ -158,7 +170,10 @@ void Bot::Fight(Engine& engine, const Sight& sight) {
     in.previous = heading_;
     const SeenEnemy* nearest = nullptr;
     float nearestDistance = INFINITY;
+    nearestThreat_ = INFINITY;
     for (const SeenEnemy& e : sight.enemies) {
+        if (e.kind != EnemyAttackType::SingleFlying && e.kind != EnemyAttackType::TripleFlying)
+            nearestThreat_ = std::min(nearestThreat_, glm::distance(e.at, in.hero));
         in.threats.push_back({e.at, ThreatWeight(e.kind)});
         // Where it will be in a moment: a chaser cuts across the circle the hero runs.
         if (glm::length(e.velocity) > 0.5f)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,9 @@ private:
     float unstickUntil_ = -1.0f;
     Vec2 unstickHeading_{0.0f};
     int unstickTry_ = 0;
+    /// Metres to the nearest enemy that strikes up close, and when the hero last dashed.
+    float nearestThreat_ = INFINITY;
+    float dashedAt_ = -1e9f;
     /// Game seconds when the hero began turning toward an enemy with something in hand.
     float aimSince_ = -1.0f;
     std::string doing_;

@@ -23,6 +23,14 @@ void Thumb::Lift() {
     pending_.push_back({Phase::Up, rest_});
 }
 
+bool Thumb::Dash(Vec2 heading, float reach) {
+    if (!down_ || busy()) return false;
+    const Vec2 full = rest_ + Vec2(heading.x, -heading.y) * reach;
+    pending_.push_back({Phase::Move, full});
+    pending_.push_back({Phase::Up, full});
+    return true;
+}
+
 bool Thumb::Tap(Vec2 pixel) {
     if (busy()) return false;
     Lift();

@@ -26,6 +26,9 @@ public:
     bool Tap(Vec2 pixel);
     /// Lets go of the joystick (centred first) if it is held.
     void Lift();
+    /// Pushes the held joystick fully toward `heading` and lets go there: the lift at full
+    /// deflection is the hero's dash. False when the thumb is not on the joystick, or busy.
+    bool Dash(Vec2 heading, float reach);
     /// Pushes this frame's part of a tap or a lift; call once a frame, before the frame.
     void Advance(InputState& input);
     /// A tap or a lift is still going on.
