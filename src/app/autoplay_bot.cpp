@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
@@ -86,11 +87,13 @@ void Bot::Act(Engine& engine) {
     if (!sight.cards.empty()) {
         if (!cardsShown_) ++tally_.levelUps;
         cardsShown_ = true;
+        // Counted once the choice closes: a tap the panel did not take is tapped again.
         const VisibleCard* card = PickCard(sight);
-        tally_.cards.push_back(UpgradeName(card->upgrade));
-        return tap(card->button, "taking the card " + tally_.cards.back());
+        cardTapped_ = UpgradeName(card->upgrade);
+        return tap(card->button, "taking the card " + cardTapped_);
     }
     cardsShown_ = false;
+    if (!cardTapped_.empty()) tally_.cards.push_back(std::exchange(cardTapped_, {}));
     if (const VisibleButton* next = FindButton(sight, kNextLabel)) {
         tally_.result = "win";
         return tap(*next, "tapping NEXT");

@@ -76,6 +76,7 @@ private:
     int revivesLeft_ = 0;
     bool revivesSet_ = false;
     bool cardsShown_ = false;
+    std::string cardTapped_;  // the card tapped on the panel still on show
     int settle_ = 0;
     /// Where the hero stood when the last check for being stuck began (game seconds), and the
     /// side step under way when he was: until `unstickUntil_`, along `unstickHeading_`.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/autoplay_bot.h"
 #include "app/autoplay_perception.h"
 #include "app/autoplay_taps.h"
 #include "platform/input/input_system.h"
@@ -12,6 +13,7 @@
 #include "platform/widgets/joystick.h"
 #include "platform/widgets/widget_system.h"
 #include "scene_fixture.h"
+#include "ui/ui_upgrade_element.h"
 
 namespace gf::autoplay {
 namespace {
@@ -130,6 +132,51 @@ TEST_F(BotFinger, TheEyesSeeOnlyTheButtonsATapWouldReach) {
     play->anchorMin = play->anchorMax = Vec2(0.5f, -1.0f);
     f.Frames(1);
     EXPECT_EQ(FindButton(eyes.Look(f.engine(), 0.3), "PLAY"), nullptr);
+}
+
+// The upgrade choice as the HUD will show it: three cards under "UpgradePanel". The bot reads
+// the upgrade off each card's face and taps the one it prefers, or the leftmost when it prefers
+// none of them, through its finger like any other button.
+TEST_F(BotFinger, TakesTheCardItPrefersWithATap) {
+    struct Case {
+        std::vector<UpgradeID> preference;
+        int tapped;  // card index
+    };
+    const UpgradeID faces[] = {UpgradeID::Slam, UpgradeID::Health, UpgradeID::Damage};
+    // Card 0 sits rightmost, card 2 leftmost.
+    for (const Case& c : std::vector<Case>{{{UpgradeID::Health, UpgradeID::Damage}, 1},
+                                           {{UpgradeID::Wolf, UpgradeID::Slam}, 0},
+                                           {{UpgradeID::Wolf}, 2}}) {
+        test::SceneFixture g;
+        g.engine().SetScreenSize(Vec2(540, 960));
+        Node* panel = g.Spawn("UpgradePanel");
+        int taps[3] = {0, 0, 0};
+        for (int i = 0; i < 3; ++i) {
+            Node* card = g.Spawn("Card" + std::to_string(i), panel);
+            auto* button = card->AddComponent<Button>();
+            // Listed right to left in the tree: the leftmost is found by where it sits.
+            button->anchorMin = button->anchorMax = Vec2(0.8f - 0.3f * static_cast<float>(i), 0.4f);
+            button->size = Vec2(280, 400);
+            // The choice closes on a tap, as the HUD's does.
+            button->onClick.AddListener([&taps, i, panel] {
+                ++taps[i];
+                panel->SetActive(false);
+            });
+            auto* element = card->AddComponent<UI_UpgradeElement>();
+            element->selectBtn = button;
+            element->assignedUpgradeId = faces[i];
+        }
+        BotSettings settings;
+        settings.cardPreference = c.preference;
+        Bot bot(settings);
+        for (int frame = 0; frame < 12; ++frame) {
+            bot.Act(g.engine());
+            g.Frames(1);
+        }
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(taps[i], i == c.tapped ? 1 : 0) << "card " << i;
+        ASSERT_EQ(bot.tally().cards.size(), 1u);
+        EXPECT_EQ(bot.tally().levelUps, 1);
+    }
 }
 
 }  // namespace
