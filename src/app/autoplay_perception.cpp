@@ -39,6 +39,16 @@ const std::string& PathOf(const VisibleCard& c) {
     return c.button.path;
 }
 
+template <class T>
+void SortByPath(std::vector<T*>& components) {
+    std::vector<std::pair<std::string, T*>> keyed;
+    keyed.reserve(components.size());
+    for (T* c : components) keyed.emplace_back(c->node()->Path(), c);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) components[i] = keyed[i].second;
+}
+
 }  // namespace
 
 float ThreatWeight(EnemyAttackType kind) {
@@ -67,11 +77,13 @@ void Eyes::Survey(Engine& engine) {
     // Parked enemies too: a wave is switched on, not created, so they are known before they come.
     std::vector<EnemyBrainBase*> enemies;
     scene.FindComponents(enemies, /*includeInactive=*/true);
+    SortByPath(enemies);
     enemies_.assign(enemies.begin(), enemies.end());
     lastAt_.assign(enemies_.size(), Vec2(0.0f));
     lastSeen_.assign(enemies_.size(), -1.0);
     std::vector<Ai_CircleArea*> areas;
     scene.FindComponents(areas, /*includeInactive=*/true);
+    SortByPath(areas);
     areas_.assign(areas.begin(), areas.end());
 }
 
@@ -132,6 +144,13 @@ Sight Eyes::Look(Engine& engine, double now) {
         if (dt > 1e-4 || lastSeen_[i] < 0.0) lastAt_[i] = at, lastSeen_[i] = gameNow;
         sight.enemies.push_back({at, velocity, enemy->attackType});
     }
+
+    // By where they stand, so that no sum over them follows the order the scene made them in.
+    std::sort(sight.enemies.begin(), sight.enemies.end(), [](const SeenEnemy& a, const SeenEnemy& b) {
+        if (a.at.x != b.at.x) return a.at.x < b.at.x;
+        if (a.at.y != b.at.y) return a.at.y < b.at.y;
+        return a.kind < b.kind;
+    });
 
     // The screen: what a tap would reach, as the widget system routes a touch.
     auto* widgets = engine.GetSystem<WidgetSystem>();
