@@ -37,15 +37,18 @@ void BM_AutoplayLevel1(benchmark::State& state) {
         // The level's load (its scene built, its waves cloned, its walkable mesh) is timed
         // apart: bench_levels measures it, and it does not grow with the level's length.
         const auto loadStart = std::chrono::steady_clock::now();
-        while (engine->activeSceneIndex() < 1 && engine->time().frameCount < 100) engine->Frame(0.0f);
+        while (engine->activeSceneIndex() < 1 && engine->time().frameCount < 100)
+            engine->Frame(0.0f);
         engine->Frame(0.0f);
-        loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
+        loadSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
         const double loadedAt = engine->time().unscaledTime;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        autoplay::PlayToResult(
-            *engine, bot, [&](float real) { return engine->Frame(real), true; }, {});
-        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        autoplay::PlayToResult(*engine, bot, [&](float real) { return engine->Frame(real), true; },
+                               {});
+        wallSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         gameSeconds += engine->time().unscaledTime - loadedAt;
         wins += bot.tally().result == "win";

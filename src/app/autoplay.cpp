@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <spdlog/fmt/fmt.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
-#include <spdlog/fmt/fmt.h>
 #include <thread>
 
 #include "app/autoplay_bot.h"
@@ -94,7 +94,8 @@ int RunAutoplay(Engine& engine, const LaunchOptions& options, const std::string&
     autoplay::BotSettings settings;
     if (options.autoplayRevives) settings.revives = *options.autoplayRevives;
     std::string error;
-    if (!options.autoplayCards.empty()) ParseCards(options.autoplayCards, settings.cardPreference, error);
+    if (!options.autoplayCards.empty())
+        ParseCards(options.autoplayCards, settings.cardPreference, error);
     autoplay::Bot bot(settings);
     bot.tally().seed = seed;
 
@@ -129,8 +130,9 @@ int RunAutoplay(Engine& engine, const LaunchOptions& options, const std::string&
     autoplay::PlayToResult(engine, bot, frame, limits);
     autoplay::Tally& tally = bot.tally();
     if (tally.result == "timeout") {
-        std::fprintf(stderr, "gatefall: --autoplay: level %d, seed %llu: no result after %.0f s "
-                             "(the bot was %s)\n",
+        std::fprintf(stderr,
+                     "gatefall: --autoplay: level %d, seed %llu: no result after %.0f s "
+                     "(the bot was %s)\n",
                      tally.level, static_cast<unsigned long long>(tally.seed),
                      engine.time().unscaledTime, bot.doing().c_str());
     }
@@ -149,9 +151,9 @@ int RunAutoplayBatch(const LaunchOptions& options, const std::string& self,
         int exit = -1;
     };
     std::vector<Run> runs;
-    const std::vector<int> levels =
-        options.autoplayLevels.empty() ? std::vector<int>{options.level.value_or(0)}
-                                       : options.autoplayLevels;
+    const std::vector<int> levels = options.autoplayLevels.empty()
+                                        ? std::vector<int>{options.level.value_or(0)}
+                                        : options.autoplayLevels;
     std::vector<std::optional<uint64_t>> seeds;
     for (uint64_t s : options.autoplaySeeds) seeds.emplace_back(s);
     if (seeds.empty()) seeds.emplace_back(options.seed);
@@ -197,7 +199,8 @@ int RunAutoplayBatch(const LaunchOptions& options, const std::string& self,
         const std::string out = run.folder + "/autoplay.json";
         posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int failed = posix_spawn(&run.pid, self.c_str(), &files, nullptr, argv.data(), environ);
+        const int failed =
+            posix_spawn(&run.pid, self.c_str(), &files, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&files);
         if (failed) {
             run.pid = 0;

@@ -50,10 +50,10 @@ constexpr float kLeadSeconds = 0.5f;
 
 std::vector<UpgradeID> BotSettings::DefaultCardPreference() {
     // Shooting harder and faster first, then the bar, then what fights for the hero.
-    return {UpgradeID::Damage,   UpgradeID::AttackSpeed, UpgradeID::Health,
-            UpgradeID::WhirlWind, UpgradeID::DamageWisp, UpgradeID::Wolf,
-            UpgradeID::Ghost,    UpgradeID::DamageReturn, UpgradeID::GunPowder,
-            UpgradeID::Slam,     UpgradeID::Blackhole,   UpgradeID::HandOfGod};
+    return {UpgradeID::Damage,    UpgradeID::AttackSpeed,  UpgradeID::Health,
+            UpgradeID::WhirlWind, UpgradeID::DamageWisp,   UpgradeID::Wolf,
+            UpgradeID::Ghost,     UpgradeID::DamageReturn, UpgradeID::GunPowder,
+            UpgradeID::Slam,      UpgradeID::Blackhole,    UpgradeID::HandOfGod};
 }
 
 const VisibleCard* Bot::PickCard(const Sight& sight) const {
@@ -124,9 +124,11 @@ void Bot::Act(Engine& engine) {
         dashedAt_ = now;
         doing_ = "dashing away";
     }
-    if (thumb_.busy()) thumb_.Advance(*input);
-    else thumb_.Steer(*input, *sight.joystickRest, sight.joystickReach,
-                      heading_ == Vec2(0.0f) ? std::nullopt : std::optional<Vec2>(heading_));
+    if (thumb_.busy())
+        thumb_.Advance(*input);
+    else
+        thumb_.Steer(*input, *sight.joystickRest, sight.joystickReach,
+                     heading_ == Vec2(0.0f) ? std::nullopt : std::optional<Vec2>(heading_));
 }
 
 void Bot::Throw(Engine& engine, InputState& input, const Sight& sight) {

@@ -4,8 +4,8 @@
 // portal, and taps the result panel's button; its figures are in the tally.
 #pragma once
 
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,14 +13,14 @@
 #include "app/autoplay_perception.h"
 #include "app/autoplay_route.h"
 #include "app/autoplay_steering.h"
-#include "app/autoplay_taps.h"
 #include "app/autoplay_tally.h"
+#include "app/autoplay_taps.h"
 #include "framework/upgrade_id.h"
 
 namespace gf {
 class Engine;
 class InputState;
-}
+}  // namespace gf
 
 namespace gf::autoplay {
 

@@ -96,7 +96,8 @@ Sight Eyes::Look(Engine& engine, double now) {
         loadedAt_ = now;
         surveyedAt_ = -1e9;
     }
-    const bool settling = now - loadedAt_ < kSettleSeconds && now - surveyedAt_ >= kSettleSeconds / 4;
+    const bool settling =
+        now - loadedAt_ < kSettleSeconds && now - surveyedAt_ >= kSettleSeconds / 4;
     if (settling || now - surveyedAt_ >= kSurveySeconds || now < surveyedAt_) {
         surveyedAt_ = now;
         Survey(engine);
@@ -146,11 +147,12 @@ Sight Eyes::Look(Engine& engine, double now) {
     }
 
     // By where they stand, so that no sum over them follows the order the scene made them in.
-    std::sort(sight.enemies.begin(), sight.enemies.end(), [](const SeenEnemy& a, const SeenEnemy& b) {
-        if (a.at.x != b.at.x) return a.at.x < b.at.x;
-        if (a.at.y != b.at.y) return a.at.y < b.at.y;
-        return a.kind < b.kind;
-    });
+    std::sort(sight.enemies.begin(), sight.enemies.end(),
+              [](const SeenEnemy& a, const SeenEnemy& b) {
+                  if (a.at.x != b.at.x) return a.at.x < b.at.x;
+                  if (a.at.y != b.at.y) return a.at.y < b.at.y;
+                  return a.kind < b.kind;
+              });
 
     // The screen: what a tap would reach, as the widget system routes a touch.
     auto* widgets = engine.GetSystem<WidgetSystem>();

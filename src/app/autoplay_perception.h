@@ -18,7 +18,7 @@ namespace gf {
 class Ai_CircleArea;
 class EnemyBrainBase;
 class Engine;
-}
+}  // namespace gf
 
 namespace gf::autoplay {
 

@@ -1,11 +1,11 @@
 #include "app/autoplay_report.h"
 
+#include <spdlog/fmt/fmt.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <spdlog/fmt/fmt.h>
 
 namespace gf::autoplay {
 namespace {
@@ -13,11 +13,12 @@ namespace {
 using Json = nlohmann::json;
 
 /// The figures of a run that the report sums up, in the order of the page's table.
-constexpr const char* kFigures[] = {"damageTaken", "deaths", "revives", "kills",
+constexpr const char* kFigures[] = {"damageTaken", "deaths",   "revives", "kills",
                                     "experience",  "levelUps", "ingots"};
 
 Json Stats(const std::vector<double>& values) {
-    if (values.empty()) return {{"mean", nullptr}, {"min", nullptr}, {"max", nullptr}, {"values", Json::array()}};
+    if (values.empty())
+        return {{"mean", nullptr}, {"min", nullptr}, {"max", nullptr}, {"values", Json::array()}};
     double sum = 0.0;
     for (double v : values) sum += v;
     const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
@@ -36,11 +37,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -57,7 +67,8 @@ double TickStep(double top) {
 }
 
 std::string Format(double v) {
-    if (std::abs(v - std::round(v)) < 1e-9) return fmt::format("{}", static_cast<long long>(std::round(v)));
+    if (std::abs(v - std::round(v)) < 1e-9)
+        return fmt::format("{}", static_cast<long long>(std::round(v)));
     return fmt::format("{:.2f}", v);
 }
 
@@ -93,16 +104,17 @@ std::string Plot(const std::string& title, const std::string& unit,
             "<text x=\"{3}\" y=\"{4:.1f}\" class=\"a\" text-anchor=\"end\">{5}</text>",
             kLeft, kW - kRight, y(t), kLeft - 6, y(t) + 4, Format(t));
     }
-    svg += fmt::format("<text x=\"14\" y=\"{:.1f}\" class=\"a\" transform=\"rotate(-90 14 {:.1f})\" "
-                       "text-anchor=\"middle\">{}</text>",
-                       kTop + plotH / 2, kTop + plotH / 2, Escape(unit));
+    svg += fmt::format(
+        "<text x=\"14\" y=\"{:.1f}\" class=\"a\" transform=\"rotate(-90 14 {:.1f})\" "
+        "text-anchor=\"middle\">{}</text>",
+        kTop + plotH / 2, kTop + plotH / 2, Escape(unit));
     const double slot = plotW / static_cast<double>(std::max<size_t>(levels.size(), 1));
     const double barW = slot * 0.7 / static_cast<double>(std::max<size_t>(series.size(), 1));
     for (size_t l = 0; l < levels.size(); ++l) {
         const double x0 = kLeft + slot * static_cast<double>(l) + slot * 0.15;
-        svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" class=\"a\" text-anchor=\"middle\">{}</text>",
-                           kLeft + slot * (static_cast<double>(l) + 0.5), kH - kBottom + 18,
-                           Escape(levels[l]));
+        svg += fmt::format(
+            "<text x=\"{:.1f}\" y=\"{:.1f}\" class=\"a\" text-anchor=\"middle\">{}</text>",
+            kLeft + slot * (static_cast<double>(l) + 0.5), kH - kBottom + 18, Escape(levels[l]));
         for (size_t s = 0; s < series.size(); ++s) {
             const std::vector<double>& vs = series[s].values[l];
             if (vs.empty()) continue;
@@ -118,18 +130,22 @@ std::string Plot(const std::string& title, const std::string& unit,
             if (!dots) continue;
             // The runs spread across the bar, so equal values stay apart.
             for (size_t i = 0; i < vs.size(); ++i) {
-                const double spread = vs.size() > 1 ? static_cast<double>(i) / static_cast<double>(vs.size() - 1) : 0.5;
-                svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"2.6\" fill=\"{}\"/>",
-                                   x + barW * 0.9 * (0.15 + 0.7 * spread), y(vs[i]), series[s].colour);
+                const double spread =
+                    vs.size() > 1 ? static_cast<double>(i) / static_cast<double>(vs.size() - 1)
+                                  : 0.5;
+                svg +=
+                    fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"2.6\" fill=\"{}\"/>",
+                                x + barW * 0.9 * (0.15 + 0.7 * spread), y(vs[i]), series[s].colour);
             }
         }
     }
     if (series.size() > 1) {
         double lx = kW - kRight - 150.0 * static_cast<double>(series.size());
         for (const Series& s : series) {
-            svg += fmt::format("<rect x=\"{:.1f}\" y=\"10\" width=\"12\" height=\"12\" fill=\"{}\"/>"
-                               "<text x=\"{:.1f}\" y=\"20\" class=\"a\">{}</text>",
-                               lx, s.colour, lx + 16, Escape(s.name));
+            svg += fmt::format(
+                "<rect x=\"{:.1f}\" y=\"10\" width=\"12\" height=\"12\" fill=\"{}\"/>"
+                "<text x=\"{:.1f}\" y=\"20\" class=\"a\">{}</text>",
+                lx, s.colour, lx + 16, Escape(s.name));
             lx += 150.0;
         }
     }
@@ -180,9 +196,11 @@ std::string BalancePage(const Json& summary, const std::string& title) {
         }
         return out;
     };
-    for (const Json& level : summary["levels"]) labels.push_back("L" + std::to_string(level["level"].get<int>()));
+    for (const Json& level : summary["levels"])
+        labels.push_back("L" + std::to_string(level["level"].get<int>()));
     std::vector<std::vector<double>> winRate;
-    for (const Json& level : summary["levels"]) winRate.push_back({100.0 * level["winRate"].get<double>()});
+    for (const Json& level : summary["levels"])
+        winRate.push_back({100.0 * level["winRate"].get<double>()});
 
     std::string html = fmt::format(
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>{0}</title>\n"
@@ -196,29 +214,39 @@ std::string BalancePage(const Json& summary, const std::string& title) {
         "player's input on one seed; dots are runs, bars their mean.</p>\n",
         Escape(title), summary["runs"].get<size_t>(), summary["wins"].get<int>());
 
-    html += "<table><tr><th>level</th><th>runs</th><th>win rate</th><th>time to win (s)</th>"
-            "<th>damage taken</th><th>deaths</th><th>revives</th><th>kills</th><th>experience</th>"
-            "<th>level-ups</th><th>ingots</th></tr>\n";
+    html +=
+        "<table><tr><th>level</th><th>runs</th><th>win rate</th><th>time to win (s)</th>"
+        "<th>damage taken</th><th>deaths</th><th>revives</th><th>kills</th><th>experience</th>"
+        "<th>level-ups</th><th>ingots</th></tr>\n";
     auto mean = [](const Json& stats) {
-        return stats["mean"].is_null() ? std::string("–") : Format(std::round(stats["mean"].get<double>() * 10.0) / 10.0);
+        return stats["mean"].is_null()
+                   ? std::string("–")
+                   : Format(std::round(stats["mean"].get<double>() * 10.0) / 10.0);
     };
     for (const Json& level : summary["levels"]) {
-        html += fmt::format("<tr><td>{}</td><td>{}</td><td>{:.0f}%</td><td>{}</td>", level["level"].get<int>(),
-                            level["runs"].get<size_t>(), 100.0 * level["winRate"].get<double>(),
-                            mean(level["timeToWin"]));
+        html += fmt::format("<tr><td>{}</td><td>{}</td><td>{:.0f}%</td><td>{}</td>",
+                            level["level"].get<int>(), level["runs"].get<size_t>(),
+                            100.0 * level["winRate"].get<double>(), mean(level["timeToWin"]));
         for (const char* f : kFigures) html += "<td>" + mean(level[f]) + "</td>";
         html += "</tr>\n";
     }
     html += "</table>\n<div class=\"plots\">\n";
     html += Plot("Win rate", "% of runs", labels, {{"won", "#2e7d32", winRate}}, false, 100.0);
-    html += Plot("Time to win", "game seconds", labels, {{"time", "#1565c0", column("", true)}}, true);
-    html += Plot("Damage taken", "health points", labels, {{"damage", "#c62828", column("damageTaken")}}, true);
-    html += Plot("Deaths and revives", "per run", labels,
-                 {{"deaths", "#6a1b9a", column("deaths")}, {"revives", "#ef6c00", column("revives")}}, false);
+    html +=
+        Plot("Time to win", "game seconds", labels, {{"time", "#1565c0", column("", true)}}, true);
+    html += Plot("Damage taken", "health points", labels,
+                 {{"damage", "#c62828", column("damageTaken")}}, true);
+    html +=
+        Plot("Deaths and revives", "per run", labels,
+             {{"deaths", "#6a1b9a", column("deaths")}, {"revives", "#ef6c00", column("revives")}},
+             false);
     html += Plot("Kills", "enemies", labels, {{"kills", "#37474f", column("kills")}}, true);
-    html += Plot("Experience", "points", labels, {{"experience", "#00838f", column("experience")}}, true);
-    html += Plot("Level-ups", "upgrade choices", labels, {{"level-ups", "#558b2f", column("levelUps")}}, true);
-    html += Plot("Ingots collected", "ingots", labels, {{"ingots", "#f9a825", column("ingots")}}, true);
+    html += Plot("Experience", "points", labels, {{"experience", "#00838f", column("experience")}},
+                 true);
+    html += Plot("Level-ups", "upgrade choices", labels,
+                 {{"level-ups", "#558b2f", column("levelUps")}}, true);
+    html +=
+        Plot("Ingots collected", "ingots", labels, {{"ingots", "#f9a825", column("ingots")}}, true);
     html += "</div>\n<h2>Cards taken</h2>\n";
     std::map<std::string, bool> names;
     for (const Json& level : summary["levels"])
@@ -251,8 +279,8 @@ bool WriteReport(const std::vector<Json>& runs, const std::string& file, const s
                  std::string& error) {
     const ReportFiles files = ReportFilesFor(file);
     const Json summary = SummariseRuns(runs);
-    for (const auto& [name, text] :
-         {std::pair{files.json, summary.dump(1) + "\n"}, std::pair{files.html, BalancePage(summary, title)}}) {
+    for (const auto& [name, text] : {std::pair{files.json, summary.dump(1) + "\n"},
+                                     std::pair{files.html, BalancePage(summary, title)}}) {
         std::ofstream out(name, std::ios::binary);
         out << text;
         if (!out.good()) return error = "cannot write the report " + name, false;

@@ -25,11 +25,11 @@ std::optional<Vec2> Route::Toward(const NavigationWorld& nav, Vec3 hero, Vec3 go
                                   float arrive) {
     const Vec2 at = Ground(hero);
     if (glm::distance(at, Ground(goal)) <= arrive) return std::nullopt;
-    const bool stale = corners_.empty() || glm::distance(Ground(goal), Ground(goal_)) > kReplanMove ||
-                       now - plannedAt_ > kReplanSeconds ||
-                       (next_ > 0 && next_ < corners_.size() &&
-                        DistanceToLeg(at, Ground(corners_[next_ - 1]), Ground(corners_[next_])) >
-                            kStray);
+    const bool stale =
+        corners_.empty() || glm::distance(Ground(goal), Ground(goal_)) > kReplanMove ||
+        now - plannedAt_ > kReplanSeconds ||
+        (next_ > 0 && next_ < corners_.size() &&
+         DistanceToLeg(at, Ground(corners_[next_ - 1]), Ground(corners_[next_])) > kStray);
     if (stale) {
         goal_ = goal;
         plannedAt_ = now;

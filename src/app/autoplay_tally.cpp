@@ -5,9 +5,9 @@
 #include "framework/game_events.h"
 #include "level_flow/ai_manager.h"
 #include "platform/engine/engine.h"
+#include "player/player_brain.h"
 #include "progression/ingots_controller.h"
 #include "progression/xp_progress.h"
-#include "player/player_brain.h"
 
 namespace gf::autoplay {
 
@@ -49,8 +49,7 @@ void Tally::Observe(Engine& engine) {
         dead_ = hero->isDead;
         health_ = now;
     }
-    if (const Ai_Manager* manager = Ai_Manager::Existing())
-        kills = manager->GetEnemiesSlainCount();
+    if (const Ai_Manager* manager = Ai_Manager::Existing()) kills = manager->GetEnemiesSlainCount();
     if (const XpProgress* xp = XpProgress::Existing()) experience = xp->GetTotalXpGained();
     if (const IngotsController* ingotsHeld = IngotsController::Existing())
         ingots = ingotsHeld->GetTotalIngotsCollected();

@@ -135,8 +135,8 @@ int RunGame(const LaunchOptions& options) {
     settings.reverseSceneRoots = options.reverseRoots;
     // The bot in a window without --fixed-dt plays in real time; everywhere else it plays as
     // fast as frames run.
-    const bool driven = !options.script.empty() || options.monkey ||
-                        (options.autoplay && options.headless);
+    const bool driven =
+        !options.script.empty() || options.monkey || (options.autoplay && options.headless);
     if (!settings.fixedFrameTime && driven) settings.fixedFrameTime = kDefaultScriptFrameTime;
     if (driven) log::SetQuiet(true);
 
@@ -179,7 +179,8 @@ int RunGame(const LaunchOptions& options) {
     }
     if (AutoplayInChildren(options)) {
         std::error_code selfError;
-        const std::string self = std::filesystem::read_symlink("/proc/self/exe", selfError).string();
+        const std::string self =
+            std::filesystem::read_symlink("/proc/self/exe", selfError).string();
         return RunAutoplayBatch(options, self, settings.dataDir);
     }
     if (!engine.LoadSceneNow(engine.buildList()[0])) {

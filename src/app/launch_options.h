@@ -32,8 +32,8 @@ struct LaunchOptions {
     std::vector<int> autoplayLevels;      // --levels: empty, the current level
     std::vector<uint64_t> autoplaySeeds;  // --seeds: empty, --seed or a random one
     std::optional<int> autoplayRevives;
-    std::string autoplayCards;            // upgrade ids by preference, comma separated
-    std::optional<int> autoplayJobs;      // runs at once when there are several
+    std::string autoplayCards;        // upgrade ids by preference, comma separated
+    std::optional<int> autoplayJobs;  // runs at once when there are several
     bool validate = false;
     bool printDefaults = false;
     bool help = false;

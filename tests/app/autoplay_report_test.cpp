@@ -14,16 +14,19 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json RunLine(int level, const char* result, double time, int deaths, std::vector<std::string> cards) {
-    return {{"level", level},   {"seed", 1},     {"result", result}, {"time", time},
-            {"damageTaken", 30}, {"deaths", deaths}, {"revives", 0},  {"kills", 5},
-            {"experience", 100}, {"levelUps", 1}, {"ingots", 2},      {"cards", cards}};
+Json RunLine(int level, const char* result, double time, int deaths,
+             std::vector<std::string> cards) {
+    return {{"level", level},    {"seed", 1},        {"result", result}, {"time", time},
+            {"damageTaken", 30}, {"deaths", deaths}, {"revives", 0},     {"kills", 5},
+            {"experience", 100}, {"levelUps", 1},    {"ingots", 2},      {"cards", cards}};
 }
 
 TEST(AutoplayReportTest, SumsUpEachLevelOverItsRuns) {
     const std::vector<Json> runs = {
-        RunLine(2, "win", 100.0, 0, {"Damage"}), RunLine(1, "loss", 40.0, 2, {}),
-        RunLine(2, "win", 140.0, 1, {"Damage", "Health"}), RunLine(2, "timeout", 1800.0, 0, {}),
+        RunLine(2, "win", 100.0, 0, {"Damage"}),
+        RunLine(1, "loss", 40.0, 2, {}),
+        RunLine(2, "win", 140.0, 1, {"Damage", "Health"}),
+        RunLine(2, "timeout", 1800.0, 0, {}),
         RunLine(1, "win", 60.0, 0, {"Health"}),
     };
     const Json summary = SummariseRuns(runs);
@@ -64,9 +67,10 @@ TEST(AutoplayReportTest, TheTwoFilesOfAReport) {
         const char* json;
         const char* html;
     };
-    for (const Case& c : std::vector<Case>{{"out/index.html", "out/index.json", "out/index.html"},
-                                           {"out/balance.json", "out/balance.json", "out/balance.html"},
-                                           {"report", "report", "report.html"}}) {
+    for (const Case& c :
+         std::vector<Case>{{"out/index.html", "out/index.json", "out/index.html"},
+                           {"out/balance.json", "out/balance.json", "out/balance.html"},
+                           {"report", "report", "report.html"}}) {
         const ReportFiles files = ReportFilesFor(c.given);
         EXPECT_EQ(files.json, c.json) << c.given;
         EXPECT_EQ(files.html, c.html) << c.given;

@@ -40,9 +40,9 @@ TEST(LaunchOptionsTest, AutoplayListsParseOrAreRefused) {
         std::vector<int> levels;  // empty: refused
     };
     const std::vector<Case> cases = {
-        {"3", {3}},        {"1-3", {1, 2, 3}}, {"1-2,5", {1, 2, 5}}, {"4,4", {4, 4}},
-        {"0", {}},         {"3-1", {}},        {"", {}},             {"1,", {}},
-        {"a", {}},         {"1-", {}},         {"-2", {}},           {"1-1000000", {}},
+        {"3", {3}},  {"1-3", {1, 2, 3}}, {"1-2,5", {1, 2, 5}}, {"4,4", {4, 4}}, {"0", {}},
+        {"3-1", {}}, {"", {}},           {"1,", {}},           {"a", {}},       {"1-", {}},
+        {"-2", {}},  {"1-1000000", {}},
     };
     for (const Case& c : cases) {
         std::vector<const char*> args = {"gatefall", "--autoplay", "--levels", c.text};

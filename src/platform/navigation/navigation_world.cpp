@@ -358,8 +358,7 @@ bool NavigationWorld::FindPath(Vec3 from, Vec3 to, float maxDistance,
     std::vector<dtPolyRef> path(kMaxPolygons);
     int count = 0;
     if (dtStatusFailed(impl_->query->findPath(start, end, Ptr(snappedStart), Ptr(snappedEnd),
-                                              &impl_->filter, path.data(), &count,
-                                              kMaxPolygons)) ||
+                                              &impl_->filter, path.data(), &count, kMaxPolygons)) ||
         count == 0)
         return false;
     // Cut short, the way ends at the polygon that came closest: its nearest point to the goal.
@@ -377,7 +376,8 @@ bool NavigationWorld::FindPath(Vec3 from, Vec3 to, float maxDistance,
                                                       count, points.data(), nullptr, nullptr,
                                                       &cornerCount, kMaxPolygons)))
         return false;
-    for (int i = 0; i < cornerCount; ++i) corners.push_back(FromDt(&points[static_cast<size_t>(i) * 3]));
+    for (int i = 0; i < cornerCount; ++i)
+        corners.push_back(FromDt(&points[static_cast<size_t>(i) * 3]));
     return !corners.empty();
 }
 
