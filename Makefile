@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 ARGS ?=
 
-.PHONY: deps play build test test-asan bench check soak clean fuzz
+.PHONY: deps play build test test-asan bench balance check soak clean fuzz
 
 deps:
 	@scripts/deps
@@ -27,6 +27,17 @@ test-asan: deps build/asan/build.ninja
 
 bench: build
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The bot plays the nine levels on 20 seeds, one process per run, and writes the balance report
+# (docs/balance.md): build/balance/index.html and index.json.
+BALANCE_LEVELS ?= 1-9
+BALANCE_SEEDS ?= 1-20
+balance: build
+	@mkdir -p build/balance
+	@./build/release/gatefall --autoplay --headless --fixed-dt 0.05 --jobs $(JOBS) \
+	  --levels $(BALANCE_LEVELS) --seeds $(BALANCE_SEEDS) --data-dir build/balance/runs \
+	  --report build/balance/index.html > build/balance/runs.jsonl || true
+	@echo "balance: build/balance/index.html"
 
 # libFuzzer over every fuzz target for FUZZ_SECONDS each (clang, AddressSanitizer and UBSan);
 # new corpus entries go to build/fuzz/corpus/TARGET, crashes to build/fuzz/crashes/.

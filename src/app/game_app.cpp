@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "app/autoplay.h"
 #include "app/content_validation.h"
 #include "app/monkey.h"
 #include "app/replay_session.h"
@@ -105,9 +106,10 @@ int RunScript(Engine& engine, TestDriver& driver, const LaunchOptions& options,
 
 // Runs the loaded game the way the options ask; the exit code.
 int Run(Engine& engine, TestDriver& driver, ReplaySession& replay, const LaunchOptions& options,
-        const std::string& dataDir) {
+        const std::string& dataDir, uint64_t seed) {
     if (replay.replaying()) return replay.Play(engine, options);
     if (!options.script.empty()) return RunScript(engine, driver, options, dataDir);
+    if (options.autoplay) return RunAutoplay(engine, options, dataDir, seed);
     if (options.monkey)
         return RunMonkey(engine, *options.monkey, options.frames.value_or(kDefaultMonkeyFrames));
 
@@ -169,7 +171,10 @@ int RunGame(const LaunchOptions& launchOptions) {
                                      : std::random_device{}();
     settings.fixedFrameTime = options.fixedDt;
     settings.reverseSceneRoots = options.reverseRoots;
-    const bool driven = !options.script.empty() || options.monkey;
+    // The bot in a window without --fixed-dt plays in real time; everywhere else it plays as
+    // fast as frames run.
+    const bool driven =
+        !options.script.empty() || options.monkey || (options.autoplay && options.headless);
     if (!settings.fixedFrameTime && driven) settings.fixedFrameTime = kDefaultScriptFrameTime;
     if (driven) log::SetQuiet(true);
 
@@ -196,6 +201,10 @@ int RunGame(const LaunchOptions& launchOptions) {
                          engine.sceneCount() - 1);
         return 2;
     }
+    if (std::string error; !CheckAutoplayOptions(options, engine.sceneCount(), error)) {
+        std::fprintf(stderr, "gatefall: %s\n", error.c_str());
+        return 2;
+    }
     if (options.character) {
         std::vector<int> ids;
         for (const PlayerData* d : engine.resources().LoadAll<PlayerData>("PlayerData"))
@@ -209,6 +218,12 @@ int RunGame(const LaunchOptions& launchOptions) {
                          list.empty() ? "none (the content has none)" : list.c_str());
             return 2;
         }
+    }
+    if (AutoplayInChildren(options)) {
+        std::error_code selfError;
+        const std::string self =
+            std::filesystem::read_symlink("/proc/self/exe", selfError).string();
+        return RunAutoplayBatch(options, self, dataDir);
     }
     // Wherever the overlay can be seen, its "Save replay" has the run from its launch.
     const bool windowed = !options.headless && !replay.replaying();
@@ -232,7 +247,7 @@ int RunGame(const LaunchOptions& launchOptions) {
         engine.LoadScene(std::string_view(options.scene));
     }
 
-    return replay.Finish(engine, Run(engine, driver, replay, options, dataDir));
+    return replay.Finish(engine, Run(engine, driver, replay, options, dataDir, settings.seed));
 }
 
 }  // namespace gf

@@ -31,6 +31,32 @@ bool ParseNumber(std::string_view text, T& out) {
     }
 }
 
+/// "3", "1-9" or "1,4,7" (the forms mix: "1-3,7"), each at least `least`; false when empty,
+/// malformed or too long a range.
+template <class T>
+bool ParseList(std::string_view text, T least, std::vector<T>& out) {
+    constexpr size_t kMaxRuns = 100000;
+    out.clear();
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        const std::string_view part = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        const size_t dash = part.find('-');
+        T a{}, b{};
+        if (!ParseNumber(part.substr(0, dash), a)) return false;
+        b = a;
+        if (dash != std::string_view::npos && !ParseNumber(part.substr(dash + 1), b)) return false;
+        if (a < least || b < a || static_cast<uint64_t>(b - a) >= kMaxRuns - out.size())
+            return false;
+        for (T v = a;; ++v) {
+            out.push_back(v);
+            if (v == b) break;
+        }
+        if (comma != std::string_view::npos && text.empty()) return false;  // "1," ends short
+    }
+    return !out.empty();
+}
+
 }  // namespace
 
 const char* LaunchUsage() {
@@ -51,16 +77,27 @@ const char* LaunchUsage() {
            "window unless --headless\n"
            "  --monkey SEED        random drags, taps and keys for --frames N (default 20000), "
            "checking the game after every frame; with --headless\n"
-           "  --report FILE        write the script's query results to FILE instead of stdout\n"
            "  --record FILE        write a replay of the run: seed, content hash, every frame's "
            "input\n"
            "  --replay FILE        play a replay back (it decides seed, level and frame times); "
            "in a window unless --headless\n"
            "  --report-state FILE  write the game's state every 60th frame and at the end, as "
            "JSON lines\n"
+           "  --report FILE        write the script's query results to FILE instead of stdout; "
+           "with --autoplay, the balance report as JSON and HTML (FILE and FILE with the other "
+           "of .json, .html)\n"
            "  --screenshot FILE    save a PNG after --at S seconds, then quit (with --script: "
            "the run goes on)\n"
            "  --at S               when to take the screenshot\n"
+           "  --autoplay           the bot plays the level through the player's input, prints "
+           "one JSON line per run; exit 0 when every run is won\n"
+           "  --levels A-B         with --autoplay: levels to play (a number, A-B, or a list "
+           "A,B,...)\n"
+           "  --seeds A-B          with --autoplay: seeds to play each level on (as --levels)\n"
+           "  --revives N          with --autoplay: REVIVE taps allowed in a run (default 1)\n"
+           "  --cards LIST         with --autoplay: upgrade ids the bot takes first, comma "
+           "separated\n"
+           "  --jobs N             with --autoplay: runs played at once, one process each\n"
            "  --validate           check every content file and quit (non-zero on errors)\n"
            "  --print-defaults     write the value of every field a content file leaves out, "
            "as JSON, and quit\n"
@@ -162,6 +199,27 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             if (arg == "--fixed-dt") out.fixedDt = static_cast<float>(s);
             if (arg == "--seconds") out.seconds = static_cast<float>(s);
             if (arg == "--at") out.screenshotAt = static_cast<float>(s);
+        } else if (arg == "--autoplay") {
+            out.autoplay = true;
+        } else if (arg == "--levels" || arg == "--seeds") {
+            if (!value(v)) return false;
+            const bool ok = arg == "--levels" ? ParseList(v, 1, out.autoplayLevels)
+                                              : ParseList<uint64_t>(v, 0, out.autoplaySeeds);
+            if (!ok)
+                return error = std::string(arg) + ": \"" + std::string(v) +
+                               "\" is not a number, a range A-B or a list of them",
+                       false;
+        } else if (arg == "--revives" || arg == "--jobs") {
+            int n = 0;
+            if (!number(n)) return false;
+            if (n < (arg == "--jobs" ? 1 : 0))
+                return error = std::string(arg) +
+                               (arg == "--jobs" ? " must be at least 1" : " must not be negative"),
+                       false;
+            (arg == "--jobs" ? out.autoplayJobs : out.autoplayRevives) = n;
+        } else if (arg == "--cards") {
+            if (!value(v)) return false;
+            out.autoplayCards = v;
         } else if (arg == "--reverse-roots") {
             out.reverseRoots = true;
         } else {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gf {
 
@@ -29,6 +30,13 @@ struct LaunchOptions {
     std::string record;       // write a replay of this run here
     std::string replay;       // play this replay back instead of the devices and the clock
     std::string reportState;  // write the state report (docs/replays.md) here
+    // The bot (docs/autoplay.md).
+    bool autoplay = false;
+    std::vector<int> autoplayLevels;      // --levels: empty, the current level
+    std::vector<uint64_t> autoplaySeeds;  // --seeds: empty, --seed or a random one
+    std::optional<int> autoplayRevives;
+    std::string autoplayCards;        // upgrade ids by preference, comma separated
+    std::optional<int> autoplayJobs;  // runs at once when there are several
     bool validate = false;
     bool printDefaults = false;
     bool help = false;

@@ -32,11 +32,37 @@ TEST(LaunchOptionsTest, EveryOptionInTheUsageTextParses) {
     EXPECT_GT(named, 10);
 }
 
-TEST(LaunchOptionsTest, AutoplayIsRefusedUntilThereIsABot) {
+// The bot's level and seed lists: a number, a range, a list of both; anything else is refused
+// with the option named, so a typo never plays a different set of runs.
+TEST(LaunchOptionsTest, AutoplayListsParseOrAreRefused) {
+    struct Case {
+        const char* text;
+        std::vector<int> levels;  // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"3", {3}},  {"1-3", {1, 2, 3}}, {"1-2,5", {1, 2, 5}}, {"4,4", {4, 4}}, {"0", {}},
+        {"3-1", {}}, {"", {}},           {"1,", {}},           {"a", {}},       {"1-", {}},
+        {"-2", {}},  {"1-1000000", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> args = {"gatefall", "--autoplay", "--levels", c.text};
+        LaunchOptions options;
+        std::string error;
+        const bool ok =
+            ParseLaunchOptions(static_cast<int>(args.size()), args.data(), options, error);
+        EXPECT_EQ(ok, !c.levels.empty()) << c.text << ": " << error;
+        if (ok) {
+            EXPECT_EQ(options.autoplayLevels, c.levels) << c.text;
+        } else {
+            EXPECT_EQ(error.rfind("--levels: \"", 0), 0u) << error;
+        }
+    }
+    // Seeds start at 0, and take the same forms.
+    std::vector<const char*> args = {"gatefall", "--autoplay", "--seeds", "0-2,9"};
+    LaunchOptions options;
     std::string error;
-    EXPECT_FALSE(Parses({"--autoplay"}, error));
-    EXPECT_EQ(error, "unknown option --autoplay");
-    EXPECT_EQ(std::string(LaunchUsage()).find("autoplay"), std::string::npos);
+    ASSERT_TRUE(ParseLaunchOptions(static_cast<int>(args.size()), args.data(), options, error));
+    EXPECT_EQ(options.autoplaySeeds, (std::vector<uint64_t>{0, 1, 2, 9}));
 }
 
 }  // namespace

@@ -9,6 +9,11 @@ set(cases
   "--fixed-dt 1e39|^gatefall: --fixed-dt must be above 0 and at most 1 \\(seconds per frame\\)"
   "--fixed-dt 0|^gatefall: --fixed-dt must be above 0 and at most 1 \\(seconds per frame\\)"
   "--seconds 1e39|^gatefall: --seconds must be from 0 to 1000000 seconds"
+  "--levels 1-2|^gatefall: --levels, --seeds, --revives, --cards and --jobs go with --autoplay\n$"
+  "--autoplay --levels 3-1|^gatefall: --levels: \"3-1\" is not a number, a range A-B or a list of them"
+  "--autoplay --levels 1,99|^gatefall: --levels 99: the levels are 1 to [0-9]+\n$"
+  "--autoplay --level 1 --levels 2|^gatefall: --autoplay takes --level or --levels, not both\n$"
+  "--autoplay --cards Damage,Nope|^gatefall: --cards: \"Nope\" is no upgrade id \\(GunPowder, "
   "--screenshot ${WORK}/missing/shot.png|^gatefall: --screenshot .*/missing/shot.png: the folder .*/missing does not exist"
 )
 file(REMOVE_RECURSE ${WORK})

@@ -344,6 +344,43 @@ bool NavigationWorld::IsReachable(Vec3 from, Vec3 to, float maxDistance) const {
     return dtStatusSucceed(status) && count > 0 && path[static_cast<size_t>(count) - 1] == end;
 }
 
+bool NavigationWorld::FindPath(Vec3 from, Vec3 to, float maxDistance,
+                               std::vector<Vec3>& corners) const {
+    corners.clear();
+    NavMeshHit a, b;
+    if (!SamplePosition(from, a, maxDistance) || !SamplePosition(to, b, maxDistance)) return false;
+    dtPolyRef start = 0, end = 0;
+    Vec3 snappedStart, snappedEnd;
+    if (!impl_->Nearest(a.position, Vec3(0.01f), start, snappedStart) ||
+        !impl_->Nearest(b.position, Vec3(0.01f), end, snappedEnd))
+        return false;
+    constexpr int kMaxPolygons = 512;
+    std::vector<dtPolyRef> path(kMaxPolygons);
+    int count = 0;
+    if (dtStatusFailed(impl_->query->findPath(start, end, Ptr(snappedStart), Ptr(snappedEnd),
+                                              &impl_->filter, path.data(), &count, kMaxPolygons)) ||
+        count == 0)
+        return false;
+    // Cut short, the way ends at the polygon that came closest: its nearest point to the goal.
+    Vec3 goal = snappedEnd;
+    if (path[static_cast<size_t>(count) - 1] != end) {
+        float closest[3];
+        if (dtStatusFailed(impl_->query->closestPointOnPoly(path[static_cast<size_t>(count) - 1],
+                                                            Ptr(snappedEnd), closest, nullptr)))
+            return false;
+        goal = FromDt(closest);
+    }
+    std::vector<float> points(static_cast<size_t>(kMaxPolygons) * 3);
+    int cornerCount = 0;
+    if (dtStatusFailed(impl_->query->findStraightPath(Ptr(snappedStart), Ptr(goal), path.data(),
+                                                      count, points.data(), nullptr, nullptr,
+                                                      &cornerCount, kMaxPolygons)))
+        return false;
+    for (int i = 0; i < cornerCount; ++i)
+        corners.push_back(FromDt(&points[static_cast<size_t>(i) * 3]));
+    return !corners.empty();
+}
+
 GF_REGISTER_SYSTEM(NavigationWorld, system_order::kNavigation,
                    [](Engine& e) { return std::make_unique<NavigationWorld>(e); })
 

@@ -63,6 +63,13 @@ public:
     /// Searches the whole mesh, however large: for checks, not for every frame.
     bool IsReachable(Vec3 from, Vec3 to, float maxDistance) const;
 
+    /// The corners of the shortest walkable way from the walkable point nearest `from` toward
+    /// the one nearest `to` (each within `maxDistance`), both ends included, into `corners`.
+    /// A way the search cannot finish (the goal cut off, or too far for its node budget) ends
+    /// at the walkable point that came closest. False, with `corners` empty, when either end
+    /// has no walkable point that near. For a walker's plan, not for every frame.
+    bool FindPath(Vec3 from, Vec3 to, float maxDistance, std::vector<Vec3>& corners) const;
+
     const NavSettings& settings() const;
     /// The walkable mesh's polygon edges as pairs of world points (for debug drawing).
     void CollectEdges(std::vector<Vec3>& segments) const;

@@ -321,5 +321,37 @@ TEST_F(NavWorld, AWindingRouteThroughManyPolygonsIsFoundWhole) {
     EXPECT_FALSE(nav().IsReachable(Vec3(0, 0, 0), Vec3(0, 0, 200), 1.0f));
 }
 
+TEST_F(NavWorld, APathBendsRoundAWallAndOneCutOffEndsAsCloseAsItGets) {
+    // A wall across the ground from the west edge to x = 14: the way north goes round its end.
+    Box("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40), "Ground");
+    BoxCollider* wall = Box("Long wall", Vec3(-3, 1, 0), Vec3(34, 2, 1), "Env/Blocker");
+    nav().Rebuild();
+    const Vec3 from(-10, 0, -10), to(-10, 0, 10);
+    std::vector<Vec3> corners;
+    ASSERT_TRUE(nav().FindPath(from, to, 1.0f, corners));
+    ASSERT_GE(corners.size(), 3u);
+    EXPECT_LT(glm::distance(corners.front(), from), 0.5f);
+    EXPECT_LT(glm::distance(corners.back(), to), 0.5f);
+    for (size_t i = 1; i < corners.size(); ++i) {
+        const Vec3 a = corners[i - 1], b = corners[i];
+        if ((a.z < 0) == (b.z < 0)) continue;
+        const float crossX = a.x + (b.x - a.x) * (0 - a.z) / (b.z - a.z);
+        EXPECT_GT(crossX, 14.0f) << "leg " << i << " goes through the wall";
+    }
+
+    // Sealed, the way ends on the near side, at the wall, straight below the goal.
+    wall->size = Vec3(40, 2, 1);
+    wall->node()->SetPosition(Vec3(0, 1, 0));
+    nav().Rebuild();
+    ASSERT_TRUE(nav().FindPath(from, to, 1.0f, corners));
+    EXPECT_LT(corners.back().z, 0.0f);
+    EXPECT_NEAR(corners.back().x, to.x, 1.0f);
+    EXPECT_GT(corners.back().z, -2.0f);
+
+    // Ends with no walkable point near them give no way at all.
+    EXPECT_FALSE(nav().FindPath(Vec3(0, 50, -10), to, 1.0f, corners));
+    EXPECT_TRUE(corners.empty());
+}
+
 }  // namespace
 }  // namespace gf::test
