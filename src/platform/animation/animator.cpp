@@ -1,8 +1,11 @@
 #include "platform/animation/animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator_motion.h"
@@ -12,6 +15,25 @@
 #include "platform/scene/node.h"
 
 namespace gf {
+namespace {
+
+// `c` as the motion callback, or nullptr. Whether a component type takes the callback is kept
+// per type in a small table: a failed cross-cast walks the type's bases and compares their
+// names, and it ran for every component of every animated node each frame. A slot holds the
+// last type that fell on it, so two types sharing one only cost the cast again.
+AnimatorMotion* MotionOf(Component* c) {
+    struct Kind {
+        const std::type_info* type = nullptr;
+        bool takesMotion = false;
+    };
+    static std::array<Kind, 256> kinds;
+    const std::type_info* type = &typeid(*c);
+    Kind& k = kinds[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kinds.size()];
+    if (k.type != type) k = {type, dynamic_cast<AnimatorMotion*>(c) != nullptr};
+    return k.takesMotion ? dynamic_cast<AnimatorMotion*>(c) : nullptr;
+}
+
+}  // namespace
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controllerPath);
@@ -504,7 +526,7 @@ void Animator::Motion() {
     for (size_t i = 0; i < n->components().size(); ++i) {
         Component* c = n->components()[i].get();
         if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-        if (auto* m = dynamic_cast<AnimatorMotion*>(c)) m->OnAnimatorMotion(*this);
+        if (AnimatorMotion* m = MotionOf(c)) m->OnAnimatorMotion(*this);
     }
 }
 
