@@ -235,10 +235,9 @@ bool NavigationImpl::Nearest(Vec3 p, Vec3 extents, dtPolyRef& ref, Vec3& out) co
     NearestAnswer& last = lastNearest;
     if (!last.known || last.point != p || last.extents != extents) {
         float nearest[3] = {0.0f, 0.0f, 0.0f};
-        last.found =
-            dtStatusSucceed(query->findNearestPoly(Ptr(p), Ptr(extents), &filter, &last.ref,
-                                                   nearest)) &&
-            last.ref != 0;
+        last.found = dtStatusSucceed(query->findNearestPoly(Ptr(p), Ptr(extents), &filter,
+                                                            &last.ref, nearest)) &&
+                     last.ref != 0;
         last.nearest = FromDt(nearest);
         last.point = p;
         last.extents = extents;

@@ -273,30 +273,52 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
 
 // --- stepping ------------------------------------------------------------------------------------
 
+namespace {
+// How many records ahead Sync asks for the next ones: far enough for memory to answer while
+// the records between are checked.
+constexpr size_t kAhead = 8;
+}  // namespace
+
 void PhysicsWorldImpl::Sync(float dt) {
-    // Edits made by writing fields directly (layer, trigger flag, sizes, scale) rebuild the
-    // collider; its pairs are kept, so a pair still touching afterwards simply stays.
+    // One pass over the colliders, each touched once: the step's cost here is reading every
+    // collider, its record and its node from memory, so the records a few places ahead are
+    // asked for while this one is checked. Edits made by writing fields directly (layer,
+    // trigger flag, sizes, scale) rebuild the collider; its pairs are kept, so a pair still
+    // touching afterwards simply stays. A rebuilt collider takes its node's pose as it goes
+    // back in.
     rebuild.clear();
-    for (ColliderState* s : colliders) {
+    const size_t count = colliders.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(colliders[i + kAhead]);
+        if (i + kAhead / 2 < count) __builtin_prefetch(colliders[i + kAhead / 2]->owner);
+        if (i + kAhead / 4 < count)
+            __builtin_prefetch(&colliders[i + kAhead / 4]->owner->node()->layer);
+        ColliderState* s = colliders[i];
         const Collider& c = *s->owner;
-        if (c.node()->layer != s->layer || c.isTrigger != s->trigger ||
-            !(MakeKey(c, s->key.hull) == s->key))
+        const Node& node = *c.node();
+        if (node.layer != s->layer || c.isTrigger != s->trigger ||
+            !(MakeKey(c, s->key.hull) == s->key)) {
             rebuild.push_back(s->owner);
+            continue;
+        }
+        if (s->childIndex >= 0 || !s->object) continue;
+        const Mat4& m = node.localToWorld();
+        if (m != s->pose) {
+            s->pose = m;
+            s->object->setWorldTransform(ShapePose(c, s->key));
+            world.updateSingleAabb(s->object.get());
+        }
     }
     for (Collider* c : rebuild) {
         RemoveCollider(*c, true);
         AddCollider(*c);
     }
-    for (ColliderState* s : colliders) {
-        if (s->childIndex >= 0 || !s->object) continue;
-        const Mat4& m = s->owner->node()->localToWorld();
-        if (m != s->pose) {
-            s->pose = m;
-            s->object->setWorldTransform(ShapePose(*s->owner, s->key));
-            world.updateSingleAabb(s->object.get());
-        }
-    }
-    for (BodyState* b : bodies) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (i + kAhead < bodies.size()) __builtin_prefetch(bodies[i + kAhead]);
+        if (i + kAhead / 2 < bodies.size()) __builtin_prefetch(bodies[i + kAhead / 2]->owner);
+        if (i + kAhead / 4 < bodies.size())
+            __builtin_prefetch(&bodies[i + kAhead / 4]->owner->node()->layer);
+        BodyState* b = bodies[i];
         Rigidbody& rb = *b->owner;
         if (b->dirty) RebuildBody(*b);
         if (rb.isKinematic != b->kinematic) rb.SetKinematic(rb.isKinematic);
