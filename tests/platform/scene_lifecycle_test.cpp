@@ -242,11 +242,19 @@ TEST(NodeTest, AChildFollowsEveryChangeOfItsParentAfterWritesOfThePoseItAlreadyH
         void (*write)(Node&, float);  // writes a pose part of the given size
     };
     const Case cases[] = {
-        {"position", [](Node& n, float v) { n.SetLocalPosition({v, 0, 0}); }},
-        {"rotation", [](Node& n, float v) { n.SetLocalRotation(EulerDegrees({0, v * 10, 0})); }},
+        {"position",
+         [](Node& n, float v) {
+             n.SetLocalPosition({v, 0, 0});
+         }},
+        {"rotation",
+         [](Node& n, float v) {
+             n.SetLocalRotation(EulerDegrees({0, v * 10, 0}));
+         }},
         // an unnormalised quaternion for the same turn is the same rotation
         {"rotation, unnormalised",
-         [](Node& n, float v) { n.SetLocalRotation(EulerDegrees({0, v * 10, 0}) * 2.0f); }},
+         [](Node& n, float v) {
+             n.SetLocalRotation(EulerDegrees({0, v * 10, 0}) * 2.0f);
+         }},
         {"scale", [](Node& n, float v) { n.SetLocalScale(Vec3(v)); }},
     };
     for (const Case& c : cases) {

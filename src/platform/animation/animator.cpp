@@ -13,6 +13,7 @@
 #include "platform/log/log.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 
 namespace gf {
 namespace {
@@ -135,6 +136,7 @@ void Animator::SetController(const AnimController* controller) {
 
 void Animator::Bind() {
     bindings_.clear();
+    bindingsResolvedAt_ = ~uint64_t{0};
     trackBindings_.clear();
     weights_.clear();
     if (!controller_) return;
@@ -483,11 +485,18 @@ void Animator::Accumulate(const PlayingState& s, float weight) {
 void Animator::SamplePose() {
     if (bindings_.empty()) return;
     for (Binding& b : bindings_) b.sum = Vec4(0.0f), b.weight = 0.0f;
+    // Looked up again only once a node somewhere has left its parent (moved or taken away):
+    // a look-up per bound part and frame was a tenth of the animation's cost.
+    if (const uint64_t changes = node()->scene().hierarchyChanges();
+        changes != bindingsResolvedAt_) {
+        for (Binding& b : bindings_) b.target = b.node.get();
+        bindingsResolvedAt_ = changes;
+    }
     const float fade = fromState_ >= 0 ? std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
     if (fromState_ >= 0) Accumulate(from_, 1.0f - fade);
     Accumulate(current_, fade);
     for (Binding& b : bindings_) {
-        Node* target = b.node.get();
+        Node* target = b.target;
         if (!target || b.weight <= 0.0f) continue;
         // A part that only some of the playing clips move keeps the rest of its pose.
         const float rest = std::max(0.0f, 1.0f - b.weight);

@@ -133,6 +133,18 @@ TEST(Clips, DestroyedNodeInAnEventStopsQuietly) {
     EXPECT_EQ(r.scene().FindPath("Model"), nullptr);
 }
 
+TEST(Clips, APartTakenAwayIsLeftAloneAndOneMadeInItsPlaceIsNotBound) {
+    Rig r;
+    r.Frames(15);
+    r.arm->Destroy();
+    r.Frames(1);  // taken away at the end of this frame
+    // Likely made where the old part lay in memory: a clip still holding the old part would
+    // move this one.
+    Node* fresh = r.Spawn("Arm", r.root);
+    r.Frames(15);
+    EXPECT_EQ(fresh->localPosition(), Vec3(0.0f));
+}
+
 struct Arm : test::SceneFixture {
     Node* shoulder = nullptr;
     Node* elbow = nullptr;
