@@ -328,15 +328,18 @@ void PhysicsWorldImpl::Sync(float dt) {
             b->layer = rb.node()->layer;
             RebuildBody(*b);
         }
-        if (b->body->getCollisionShape() == b->compound.get()) FollowChildren(*b);
+        const bool partsMoved =
+            b->body->getCollisionShape() == b->compound.get() && FollowChildren(*b);
         btRigidBody& body = *b->body;
         const Mat4& m = rb.node()->localToWorld();
         if (b->kinematic) {
+            const bool moved = m != b->pose || partsMoved;
             if (m != b->pose) {
                 b->pose = m;
                 b->motion->setWorldTransform(PoseOf(m) * b->shapeOffset);
             }
             b->velocityBefore = ToVec3(body.getLinearVelocity());
+            if (dt > 0.0f) RestIfStill(body, moved, dt);
             continue;
         }
         if (m != b->pose) {  // moved by its transform: a teleport
@@ -357,7 +360,22 @@ void PhysicsWorldImpl::Sync(float dt) {
     }
 }
 
-void PhysicsWorldImpl::FollowChildren(BodyState& b) {
+void PhysicsWorldImpl::RestIfStill(btRigidBody& body, bool moved, float dt) {
+    // A kinematic body that stays where it is sleeps until it moves: Bullet leaves a sleeping
+    // body's velocity and bounds alone, which are the same step after step then, and in a
+    // packed crowd most enemies stand still in a step. The still step's velocity (none) is
+    // worked out here as Bullet would have in the step, after the contacts' impact speed took
+    // the one before.
+    const bool asleep = body.getActivationState() == ISLAND_SLEEPING;
+    if (moved) {
+        if (asleep) body.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (!asleep) {
+        body.saveKinematicState(dt);
+        body.forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
+bool PhysicsWorldImpl::FollowChildren(BodyState& b) {
     // Colliders on child nodes keep up with their nodes' offsets from the body (an arm swung by
     // animation, a part tweened): the compound's child transforms are refreshed when they moved.
     const btTransform toBody = PoseOf(b.owner->node()->localToWorld()).inverse();
@@ -373,9 +391,10 @@ void PhysicsWorldImpl::FollowChildren(BodyState& b) {
         b.compound->updateChildTransform(static_cast<int>(i), t, false);
         moved = true;
     }
-    if (!moved) return;
+    if (!moved) return false;
     b.compound->recalculateLocalAabb();
     world.updateSingleAabb(b.body.get());
+    return true;
 }
 
 void PhysicsWorldImpl::WriteBack() {

@@ -147,7 +147,9 @@ struct PhysicsWorldImpl {
 
     // --- stepping (physics_world.cpp) ---
     void Sync(float dt);
-    void FollowChildren(BodyState& b);
+    /// Whether a child collider moved against the body (its compound was updated).
+    bool FollowChildren(BodyState& b);
+    void RestIfStill(btRigidBody& body, bool moved, float dt);
     void WriteBack();
 
     // --- notifications (contact_dispatch.cpp) ---
