@@ -534,8 +534,8 @@ void Animator::Motion() {
     Node* n = node();
     for (size_t i = 0; i < n->components().size(); ++i) {
         Component* c = n->components()[i].get();
-        if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-        if (AnimatorMotion* m = MotionOf(c)) m->OnAnimatorMotion(*this);
+        AnimatorMotion* m = MotionOf(c);  // by type first: most components take no motion
+        if (m && !c->isDestroyed() && c->isActiveAndEnabled()) m->OnAnimatorMotion(*this);
     }
 }
 

@@ -119,10 +119,13 @@ TEST(Clips, BlendSpaceFollowsItsParameter) {
 TEST(Clips, MotionCallbackRunsOncePerFrame) {
     Rig r;
     auto* motion = r.root->AddComponent<MotionProbe>();
+    auto* off = r.root->AddComponent<MotionProbe>();
+    off->SetEnabled(false);
     r.Frames(5);
     ASSERT_EQ(motion->frames.size(), 5u);
     for (size_t i = 1; i < motion->frames.size(); ++i)
         EXPECT_EQ(motion->frames[i], motion->frames[i - 1] + 1);
+    EXPECT_TRUE(off->frames.empty()) << "a disabled component takes no motion";
 }
 
 TEST(Clips, DestroyedNodeInAnEventStopsQuietly) {
