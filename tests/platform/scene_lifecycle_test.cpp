@@ -236,6 +236,44 @@ TEST(NodeTest, WorldPoseFollowsParentsAndSurvivesReparenting) {
     EXPECT_NEAR(child->position().x, 11.0f, 1e-5f);
 }
 
+TEST(NodeTest, AChildFollowsEveryChangeOfItsParentAfterWritesOfThePoseItAlreadyHad) {
+    struct Case {
+        const char* what;
+        void (*write)(Node&, float);  // writes a pose part of the given size
+    };
+    const Case cases[] = {
+        {"position",
+         [](Node& n, float v) {
+             n.SetLocalPosition({v, 0, 0});
+         }},
+        {"rotation",
+         [](Node& n, float v) {
+             n.SetLocalRotation(EulerDegrees({0, v * 10, 0}));
+         }},
+        // an unnormalised quaternion for the same turn is the same rotation
+        {"rotation, unnormalised",
+         [](Node& n, float v) {
+             n.SetLocalRotation(EulerDegrees({0, v * 10, 0}) * 2.0f);
+         }},
+        {"scale", [](Node& n, float v) { n.SetLocalScale(Vec3(v)); }},
+    };
+    for (const Case& c : cases) {
+        test::SceneFixture f;
+        Node* parent = f.Spawn("P");
+        Node* child = f.Spawn("C", parent);
+        child->SetLocalPosition({0, 0, 1});
+        Node* expected = f.Spawn("Expected");  // the child's pose worked out afresh
+        for (float v : {2.0f, 2.0f, 3.0f, 3.0f, 2.0f}) {
+            c.write(*parent, v);
+            (void)child->localToWorld();  // read between writes, so the branch is clean
+            c.write(*expected, v);
+            const Vec3 want = expected->TransformPoint({0, 0, 1});
+            const Vec3 got = child->position();
+            EXPECT_NEAR(glm::length(got - want), 0.0f, 1e-5f) << c.what << " at " << v;
+        }
+    }
+}
+
 TEST(NodeTest, ALastSiblingMovesToTheEndAmongChildrenAndAmongRoots) {
     test::SceneFixture f;
     Node* parent = f.Spawn("Parent");

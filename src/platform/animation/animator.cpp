@@ -1,8 +1,11 @@
 #include "platform/animation/animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator_motion.h"
@@ -10,8 +13,28 @@
 #include "platform/log/log.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene.h"
 
 namespace gf {
+namespace {
+
+// `c` as the motion callback, or nullptr. Whether a component type takes the callback is kept
+// per type in a small table: a failed cross-cast walks the type's bases and compares their
+// names, and it ran for every component of every animated node each frame. A slot holds the
+// last type that fell on it, so two types sharing one only cost the cast again.
+AnimatorMotion* MotionOf(Component* c) {
+    struct Kind {
+        const std::type_info* type = nullptr;
+        bool takesMotion = false;
+    };
+    static std::array<Kind, 256> kinds;
+    const std::type_info* type = &typeid(*c);
+    Kind& k = kinds[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kinds.size()];
+    if (k.type != type) k = {type, dynamic_cast<AnimatorMotion*>(c) != nullptr};
+    return k.takesMotion ? dynamic_cast<AnimatorMotion*>(c) : nullptr;
+}
+
+}  // namespace
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controllerPath);
@@ -113,6 +136,7 @@ void Animator::SetController(const AnimController* controller) {
 
 void Animator::Bind() {
     bindings_.clear();
+    bindingsResolvedAt_ = ~uint64_t{0};
     trackBindings_.clear();
     weights_.clear();
     if (!controller_) return;
@@ -461,11 +485,18 @@ void Animator::Accumulate(const PlayingState& s, float weight) {
 void Animator::SamplePose() {
     if (bindings_.empty()) return;
     for (Binding& b : bindings_) b.sum = Vec4(0.0f), b.weight = 0.0f;
+    // Looked up again only once a node somewhere has left its parent (moved or taken away):
+    // a look-up per bound part and frame was a tenth of the animation's cost.
+    if (const uint64_t changes = node()->scene().hierarchyChanges();
+        changes != bindingsResolvedAt_) {
+        for (Binding& b : bindings_) b.target = b.node.get();
+        bindingsResolvedAt_ = changes;
+    }
     const float fade = fromState_ >= 0 ? std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
     if (fromState_ >= 0) Accumulate(from_, 1.0f - fade);
     Accumulate(current_, fade);
     for (Binding& b : bindings_) {
-        Node* target = b.node.get();
+        Node* target = b.target;
         if (!target || b.weight <= 0.0f) continue;
         // A part that only some of the playing clips move keeps the rest of its pose.
         const float rest = std::max(0.0f, 1.0f - b.weight);
@@ -503,8 +534,8 @@ void Animator::Motion() {
     Node* n = node();
     for (size_t i = 0; i < n->components().size(); ++i) {
         Component* c = n->components()[i].get();
-        if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-        if (auto* m = dynamic_cast<AnimatorMotion*>(c)) m->OnAnimatorMotion(*this);
+        AnimatorMotion* m = MotionOf(c);  // by type first: most components take no motion
+        if (m && !c->isDestroyed() && c->isActiveAndEnabled()) m->OnAnimatorMotion(*this);
     }
 }
 

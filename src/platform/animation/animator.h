@@ -110,6 +110,7 @@ private:
         Handle<Node> node;
         Vec4 sum;
         float weight;
+        Node* target = nullptr;  // `node` as of `bindingsResolvedAt_`
     };
     struct PlayingState {
         int index = -1;
@@ -147,6 +148,9 @@ private:
     int fromState_ = -1;
     float fadeTime_ = 0.0f, fadeDuration_ = 0.0f;
     std::vector<Binding> bindings_;
+    // The scene's hierarchy changes when the bound nodes were last looked up: none of them can
+    // have gone while that count stays the same.
+    uint64_t bindingsResolvedAt_ = ~uint64_t{0};
     std::vector<std::vector<int>> trackBindings_;  // [clip][track] -> binding
     std::vector<float> weights_;                   // per clip, this frame
     std::vector<LiveStateComponent> stateComponents_;

@@ -252,7 +252,10 @@ void NavigationImpl::WriteBack(AgentState& s, float dt) {
     const dtCrowdAgent* ag = crowd->getAgent(s.crowdIndex);
     const Vec3 p = FromDt(ag->npos);
     Node& node = *a.node();
-    node.SetPosition(p + Vec3(0, a.baseOffset, 0));
+    // Most of a packed crowd does not move in a step; the node is left alone then, rather than
+    // marking its whole branch for new world poses that come out the same.
+    const Vec3 at = p + Vec3(0, a.baseOffset, 0);
+    if (at != node.position()) node.SetPosition(at);
     s.lastWritten = node.position() - Vec3(0, a.baseOffset, 0);
     const Vec3 v = FromDt(ag->vel);
     if (!a.updateRotation || Horizontal(v) < 0.05f) return;

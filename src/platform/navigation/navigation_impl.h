@@ -60,6 +60,18 @@ struct FreeCrowd {
     void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 };
 
+/// The last answer of Nearest. A crowd chasing one point asks for the same point once per agent
+/// each frame (every destination set, every target requested); the mesh's answer stays the same
+/// until a tile of it changes.
+struct NearestAnswer {
+    bool known = false;
+    bool found = false;
+    Vec3 point{0.0f};
+    Vec3 extents{0.0f};
+    dtPolyRef ref = 0;
+    Vec3 nearest{0.0f};
+};
+
 struct NavigationImpl {
     explicit NavigationImpl(Engine& engine);
     ~NavigationImpl();
@@ -75,6 +87,7 @@ struct NavigationImpl {
     NavTileBuilder tiles;            // the scene's ground as of the last whole build
     std::vector<CarveArea> changed;  // carves come or gone since the last build
     NavigationStats stats;
+    mutable NearestAnswer lastNearest;  // forgotten whenever the mesh or its tiles change
 
     /// Builds the whole mesh from the scene.
     void Build();
@@ -96,6 +109,7 @@ struct NavigationImpl {
 
     /// The walkable point nearest `p` within the box of half size `extents`.
     bool Nearest(Vec3 p, Vec3 extents, dtPolyRef& ref, Vec3& out) const;
+    void ForgetNearest() { lastNearest.known = false; }
     bool PlaceAgent(AgentState& s, Vec3 surfacePoint);
     void RemoveFromCrowd(AgentState& s);
     void RequestTarget(AgentState& s);

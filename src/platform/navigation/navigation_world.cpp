@@ -65,6 +65,7 @@ void NavigationImpl::Clear() {
     crowd.reset();
     query.reset();
     mesh.reset();
+    ForgetNearest();
     changed.clear();
     stats.polygons = 0;
     stats.tiles = 0;
@@ -123,6 +124,7 @@ void NavigationImpl::Build() {
             for (int z = 0; z < tiles.tilesZ(); ++z)
                 for (int x = 0; x < tiles.tilesX(); ++x) all.push_back(NavTile{x, z});
             polygons = tiles.BuildTiles(all, carves, *mesh, why);
+            ForgetNearest();
             stats.tilesLastBuild = static_cast<int>(all.size());
             if (polygons < 0) mesh.reset();
         }
@@ -174,6 +176,7 @@ void NavigationImpl::RebuildChanged() {
     std::string why;
     if (tiles.BuildTiles(rebuilt, carves, *mesh, why) < 0)
         log::Error("navigation: a rebuilt tile of the walkable mesh is left out: {}", why);
+    ForgetNearest();
     ++stats.builds;
     stats.tilesLastBuild = static_cast<int>(rebuilt.size());
     CountMesh();
@@ -229,11 +232,20 @@ void NavigationImpl::AfterTilesRebuilt() {
 bool NavigationImpl::Nearest(Vec3 p, Vec3 extents, dtPolyRef& ref, Vec3& out) const {
     ref = 0;
     if (!query || !Finite(p)) return false;
-    float nearest[3];
-    if (dtStatusFailed(query->findNearestPoly(Ptr(p), Ptr(extents), &filter, &ref, nearest)) ||
-        !ref)
-        return false;
-    out = FromDt(nearest);
+    NearestAnswer& last = lastNearest;
+    if (!last.known || last.point != p || last.extents != extents) {
+        float nearest[3] = {0.0f, 0.0f, 0.0f};
+        last.found = dtStatusSucceed(query->findNearestPoly(Ptr(p), Ptr(extents), &filter,
+                                                            &last.ref, nearest)) &&
+                     last.ref != 0;
+        last.nearest = FromDt(nearest);
+        last.point = p;
+        last.extents = extents;
+        last.known = true;
+    }
+    if (!last.found) return false;
+    ref = last.ref;
+    out = last.nearest;
     return true;
 }
 

@@ -146,6 +146,8 @@ void PhysicsWorldImpl::InsertOwnObject(ColliderState& s) {
     o.setWorldTransform(ShapePose(*s.owner, s.key));
     world.addCollisionObject(&o);
     s.childIndex = -1;
+    s.stillSteps = 0;
+    if (!s.trigger) WakeTriggersAround(o);
 }
 
 void PhysicsWorldImpl::RemoveOwnObject(ColliderState& s) {
@@ -164,6 +166,7 @@ void PhysicsWorldImpl::RebuildBody(BodyState& b) {
     if (b.body && b.body->getBroadphaseHandle()) world.removeRigidBody(b.body.get());
     Node& node = *b.owner->node();
     b.pose = node.localToWorld();
+    b.stillSteps = 0;
     const btTransform bodyPose = PoseOf(b.pose);
     const btTransform toBody = bodyPose.inverse();
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));

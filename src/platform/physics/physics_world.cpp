@@ -273,30 +273,58 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
 
 // --- stepping ------------------------------------------------------------------------------------
 
+namespace {
+// How many records ahead Sync asks for the next ones: far enough for memory to answer while
+// the records between are checked.
+constexpr size_t kAhead = 8;
+// Steps a trigger must stay still before it sleeps: the step after its last move or its coming
+// in (or a static solid's move or coming in near it) has looked at every touch where it stands.
+constexpr int kSettled = 2;
+}  // namespace
+
 void PhysicsWorldImpl::Sync(float dt) {
-    // Edits made by writing fields directly (layer, trigger flag, sizes, scale) rebuild the
-    // collider; its pairs are kept, so a pair still touching afterwards simply stays.
+    // One pass over the colliders, each touched once: the step's cost here is reading every
+    // collider, its record and its node from memory, so the records a few places ahead are
+    // asked for while this one is checked. Edits made by writing fields directly (layer,
+    // trigger flag, sizes, scale) rebuild the collider; its pairs are kept, so a pair still
+    // touching afterwards simply stays. A rebuilt collider takes its node's pose as it goes
+    // back in.
     rebuild.clear();
-    for (ColliderState* s : colliders) {
+    const size_t count = colliders.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(colliders[i + kAhead]);
+        if (i + kAhead / 2 < count) __builtin_prefetch(colliders[i + kAhead / 2]->owner);
+        if (i + kAhead / 4 < count)
+            __builtin_prefetch(&colliders[i + kAhead / 4]->owner->node()->layer);
+        ColliderState* s = colliders[i];
         const Collider& c = *s->owner;
-        if (c.node()->layer != s->layer || c.isTrigger != s->trigger ||
-            !(MakeKey(c, s->key.hull) == s->key))
+        const Node& node = *c.node();
+        if (node.layer != s->layer || c.isTrigger != s->trigger ||
+            !(MakeKey(c, s->key.hull) == s->key)) {
             rebuild.push_back(s->owner);
+            continue;
+        }
+        if (s->childIndex >= 0 || !s->object) continue;
+        const Mat4& m = node.localToWorld();
+        const bool moved = m != s->pose;
+        if (moved) {
+            s->pose = m;
+            s->object->setWorldTransform(ShapePose(c, s->key));
+            world.updateSingleAabb(s->object.get());
+            if (!s->trigger) WakeTriggersAround(*s->object);
+        }
+        if (dt > 0.0f && s->trigger) SettleTrigger(*s, moved);
     }
     for (Collider* c : rebuild) {
         RemoveCollider(*c, true);
         AddCollider(*c);
     }
-    for (ColliderState* s : colliders) {
-        if (s->childIndex >= 0 || !s->object) continue;
-        const Mat4& m = s->owner->node()->localToWorld();
-        if (m != s->pose) {
-            s->pose = m;
-            s->object->setWorldTransform(ShapePose(*s->owner, s->key));
-            world.updateSingleAabb(s->object.get());
-        }
-    }
-    for (BodyState* b : bodies) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (i + kAhead < bodies.size()) __builtin_prefetch(bodies[i + kAhead]);
+        if (i + kAhead / 2 < bodies.size()) __builtin_prefetch(bodies[i + kAhead / 2]->owner);
+        if (i + kAhead / 4 < bodies.size())
+            __builtin_prefetch(&bodies[i + kAhead / 4]->owner->node()->layer);
+        BodyState* b = bodies[i];
         Rigidbody& rb = *b->owner;
         if (b->dirty) RebuildBody(*b);
         if (rb.isKinematic != b->kinematic) rb.SetKinematic(rb.isKinematic);
@@ -306,15 +334,18 @@ void PhysicsWorldImpl::Sync(float dt) {
             b->layer = rb.node()->layer;
             RebuildBody(*b);
         }
-        if (b->body->getCollisionShape() == b->compound.get()) FollowChildren(*b);
+        const bool partsMoved =
+            b->body->getCollisionShape() == b->compound.get() && FollowChildren(*b);
         btRigidBody& body = *b->body;
         const Mat4& m = rb.node()->localToWorld();
         if (b->kinematic) {
+            const bool moved = m != b->pose || partsMoved;
             if (m != b->pose) {
                 b->pose = m;
                 b->motion->setWorldTransform(PoseOf(m) * b->shapeOffset);
             }
             b->velocityBefore = ToVec3(body.getLinearVelocity());
+            if (dt > 0.0f) RestIfStill(*b, moved, dt);
             continue;
         }
         if (m != b->pose) {  // moved by its transform: a teleport
@@ -335,7 +366,69 @@ void PhysicsWorldImpl::Sync(float dt) {
     }
 }
 
-void PhysicsWorldImpl::FollowChildren(BodyState& b) {
+void PhysicsWorldImpl::RestIfStill(BodyState& b, bool moved, float dt) {
+    // A kinematic body that stays where it is sleeps until it moves: Bullet leaves a sleeping
+    // body's velocity and bounds alone, which are the same step after step then, and in a
+    // packed crowd most enemies stand still in a step. As a trigger does (SettleTrigger), it
+    // sleeps only once a step has looked at its touches where it stands. The still step's
+    // velocity (none) is worked out here as Bullet would have in the step, after the contacts'
+    // impact speed took the one before.
+    btRigidBody& body = *b.body;
+    b.stillSteps = moved ? 0 : static_cast<uint8_t>(std::min<int>(b.stillSteps + 1, kSettled));
+    const bool asleep = body.getActivationState() == ISLAND_SLEEPING;
+    if (b.stillSteps < kSettled) {
+        if (asleep) body.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (!asleep) {
+        body.saveKinematicState(dt);
+        body.forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void PhysicsWorldImpl::SettleTrigger(ColliderState& s, bool moved) {
+    // A trigger that stays where it is, among static solids that stay where they are, touches
+    // what it touched: it sleeps once a step has looked at its touches where it now stands, and
+    // Bullet keeps those touches (their contact points) while it works out only the pairs with
+    // something awake, something that moves. A static solid that moves or comes in wakes the
+    // triggers around it (WakeTriggersAround). Gates and portals stand against walls and floors
+    // the whole level, and those pairs were a third of a level's fight step.
+    s.stillSteps = moved ? 0 : static_cast<uint8_t>(std::min<int>(s.stillSteps + 1, kSettled));
+    const bool still = s.stillSteps >= kSettled;
+    btCollisionObject& o = *s.object;
+    const bool asleep = o.getActivationState() == ISLAND_SLEEPING;
+    if (still && !asleep)
+        o.forceActivationState(ISLAND_SLEEPING);
+    else if (!still && asleep)
+        o.forceActivationState(DISABLE_DEACTIVATION);
+}
+
+namespace {
+// Wakes the sleeping triggers whose bounds reach into a volume.
+struct WakeTriggers : btDbvt::ICollide {
+    void Process(const btDbvtNode* leaf) override {
+        const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
+        if (!owner || !owner->collider || !owner->collider->trigger) return;
+        owner->collider->stillSteps = 0;
+        if (object->getActivationState() == ISLAND_SLEEPING)
+            object->forceActivationState(DISABLE_DEACTIVATION);
+    }
+};
+}  // namespace
+
+void PhysicsWorldImpl::WakeTriggersAround(const btCollisionObject& moved) {
+    // A static solid moved by its transform (a gun on the hero, a door) or come into the world:
+    // the triggers that it may now touch or have left look again. Bullet pairs them while their
+    // bounds overlap, so the moved solid's new bounds reach every one whose touch may have changed.
+    const btBroadphaseProxy* proxy = moved.getBroadphaseHandle();
+    if (!proxy) return;
+    const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    WakeTriggers wake;
+    for (const btDbvt& tree : broadphase.m_sets)
+        if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, volume, queryStack, wake);
+}
+
+bool PhysicsWorldImpl::FollowChildren(BodyState& b) {
     // Colliders on child nodes keep up with their nodes' offsets from the body (an arm swung by
     // animation, a part tweened): the compound's child transforms are refreshed when they moved.
     const btTransform toBody = PoseOf(b.owner->node()->localToWorld()).inverse();
@@ -351,9 +444,10 @@ void PhysicsWorldImpl::FollowChildren(BodyState& b) {
         b.compound->updateChildTransform(static_cast<int>(i), t, false);
         moved = true;
     }
-    if (!moved) return;
+    if (!moved) return false;
     b.compound->recalculateLocalAabb();
     world.updateSingleAabb(b.body.get());
+    return true;
 }
 
 void PhysicsWorldImpl::WriteBack() {

@@ -49,7 +49,8 @@ struct ColliderState {
     int layer = 0;
     bool trigger = false;
     ShapeKey key;
-    Mat4 pose{0.0f};  // node matrix last synced (own object only)
+    Mat4 pose{0.0f};         // node matrix last synced (own object only)
+    uint8_t stillSteps = 0;  // own object: syncs since it last moved or went into the world
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<float> meshVertices;  // scaled copies the mesh shape refers to
@@ -73,6 +74,7 @@ struct BodyState {
     // its own shape rather than through a compound; identity for a compound.
     btTransform shapeOffset = btTransform::getIdentity();
     Vec3 velocityBefore{0.0f};  // at the start of the step: what a contact's impact speed uses
+    uint8_t stillSteps = 0;     // kinematic: syncs since it last moved or was built
     std::vector<ColliderState*> children;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btDefaultMotionState> motion;
@@ -147,7 +149,11 @@ struct PhysicsWorldImpl {
 
     // --- stepping (physics_world.cpp) ---
     void Sync(float dt);
-    void FollowChildren(BodyState& b);
+    /// Whether a child collider moved against the body (its compound was updated).
+    bool FollowChildren(BodyState& b);
+    void RestIfStill(BodyState& b, bool moved, float dt);
+    void SettleTrigger(ColliderState& s, bool moved);
+    void WakeTriggersAround(const btCollisionObject& moved);
     void WriteBack();
 
     // --- notifications (contact_dispatch.cpp) ---

@@ -119,10 +119,13 @@ TEST(Clips, BlendSpaceFollowsItsParameter) {
 TEST(Clips, MotionCallbackRunsOncePerFrame) {
     Rig r;
     auto* motion = r.root->AddComponent<MotionProbe>();
+    auto* off = r.root->AddComponent<MotionProbe>();
+    off->SetEnabled(false);
     r.Frames(5);
     ASSERT_EQ(motion->frames.size(), 5u);
     for (size_t i = 1; i < motion->frames.size(); ++i)
         EXPECT_EQ(motion->frames[i], motion->frames[i - 1] + 1);
+    EXPECT_TRUE(off->frames.empty()) << "a disabled component takes no motion";
 }
 
 TEST(Clips, DestroyedNodeInAnEventStopsQuietly) {
@@ -131,6 +134,18 @@ TEST(Clips, DestroyedNodeInAnEventStopsQuietly) {
     r.root->Destroy();
     r.Frames(3);
     EXPECT_EQ(r.scene().FindPath("Model"), nullptr);
+}
+
+TEST(Clips, APartTakenAwayIsLeftAloneAndOneMadeInItsPlaceIsNotBound) {
+    Rig r;
+    r.Frames(15);
+    r.arm->Destroy();
+    r.Frames(1);  // taken away at the end of this frame
+    // Likely made where the old part lay in memory: a clip still holding the old part would
+    // move this one.
+    Node* fresh = r.Spawn("Arm", r.root);
+    r.Frames(15);
+    EXPECT_EQ(fresh->localPosition(), Vec3(0.0f));
 }
 
 struct Arm : test::SceneFixture {

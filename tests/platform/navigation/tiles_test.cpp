@@ -94,12 +94,15 @@ TEST_F(NavTiles, ACarveRebuildsTheTilesItReachesIntoAndItsRemovalRestoresThem) {
     const int polygons = nav().stats().polygons;
     for (const Case& c : cases) {
         const int builds = nav().stats().builds;
+        // Asked just before the carve and again after it: a nearest point remembered from the
+        // mesh before its tiles changed would still be found.
+        NavMeshHit hit;
+        EXPECT_TRUE(nav().SamplePosition(c.at, hit, 0.5f)) << c.what << ": not walkable before";
         NavMeshObstacle* gate = Gate(c.at, c.size);
         f.Simulate(0.1f);
         EXPECT_EQ(nav().stats().builds, builds + 1) << c.what;
         EXPECT_EQ(nav().stats().tilesLastBuild, c.tiles) << c.what;
         EXPECT_EQ(nav().stats().carves, 1) << c.what;
-        NavMeshHit hit;
         EXPECT_FALSE(nav().SamplePosition(c.at, hit, 0.5f)) << c.what << ": not cut out";
         // The patched mesh is the one a whole build with the carve makes.
         const std::vector<Vec3> patched = Edges();
@@ -113,6 +116,7 @@ TEST_F(NavTiles, ACarveRebuildsTheTilesItReachesIntoAndItsRemovalRestoresThem) {
         EXPECT_EQ(nav().stats().carves, 0) << c.what;
         EXPECT_EQ(nav().stats().polygons, polygons) << c.what;
         EXPECT_EQ(Edges(), whole) << c.what << ": the healed mesh differs from the first";
+        EXPECT_TRUE(nav().SamplePosition(c.at, hit, 0.5f)) << c.what << ": not healed";
     }
 }
 

@@ -215,6 +215,36 @@ TEST(BodyTest, AKinematicBodyPushesADynamicOne) {
     EXPECT_GT(crate->node()->position().x, 3.0f);
 }
 
+// A kinematic body that stays put sleeps until it moves again; a crate left against it long
+// enough sleeps too, and must still be pushed, and the body's speed must read as it moves.
+TEST(BodyTest, AKinematicBodyThatStoodStillReportsItsSpeedAndPushesAgain) {
+    for (int stillFrames : {1, 2, 240}) {
+        SceneFixture f;
+        PlaceGround(f);
+        auto* pusher = PlaceBox(f, "Pusher", Vec3(-2, 0.5f, 0), Vec3(1));
+        Rigidbody* body = pusher->node()->AddComponent<Rigidbody>();
+        body->SetKinematic(true);
+        auto* crate = PlaceBox(f, "Crate", Vec3(0, 0.5f, 0), Vec3(1));
+        crate->node()->AddComponent<Rigidbody>();
+        auto push = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                pusher->node()->SetPosition(pusher->node()->position() + Vec3(3.0f / 60.0f, 0, 0));
+                f.Frames(1);
+            }
+        };
+        push(40);
+        // (frames and physics steps do not fall together: a step sees one frame's move or two)
+        EXPECT_GT(body->velocity().x, 2.0f) << stillFrames;
+        const float pushedTo = crate->node()->position().x;
+        EXPECT_GT(pushedTo, 0.5f) << stillFrames;
+        f.Frames(stillFrames);
+        EXPECT_NEAR(glm::length(body->velocity()), 0.0f, 1e-4f) << stillFrames;
+        push(40);
+        EXPECT_GT(body->velocity().x, 2.0f) << stillFrames;
+        EXPECT_GT(crate->node()->position().x, pushedTo + 1.5f) << stillFrames;
+    }
+}
+
 TEST(BodyTest, BadInputIsIgnored) {
     SceneFixture f;
     auto* ball = PlaceSphere(f, "Ball", Vec3(0, 5, 0), 0.5f);

@@ -131,6 +131,43 @@ TEST(ContactTest, StaticCollidersNeverPairWithStaticTriggers) {
     EXPECT_EQ(Count(log, "Zone entered Rock"), 0);
 }
 
+// A trigger that has stood still for a while (and a crate resting in it) is left out of the
+// step's work; what moves into it, out of it or comes into the world there must still be seen,
+// and what rests in it must keep staying.
+TEST(ContactTest, AStillTriggerSeesWhatMovesOrComesInAndKeepsWhatRestsInIt) {
+    SceneFixture f;
+    std::vector<std::string> log;
+    PlaceGround(f);
+    auto* gate = PlaceBox(f, "Gate", Vec3(0, 1, 0), Vec3(4, 2, 4));
+    gate->node()->AddComponent<Rigidbody>()->SetKinematic(true);
+    gate->SetTrigger(true);
+    Record(gate->node(), log);
+    auto* crate = PlaceBox(f, "Crate", Vec3(1, 0.6f, 0), Vec3(1));
+    Rigidbody* crateBody = crate->node()->AddComponent<Rigidbody>();
+    auto* post = PlaceSphere(f, "Post", Vec3(10, 1, 0), 0.5f);  // static, moved by transform
+    f.Simulate(3.0f);
+    EXPECT_TRUE(crateBody->isSleeping());
+    EXPECT_EQ(Count(log, "Gate entered Crate"), 1);
+    EXPECT_EQ(Count(log, "Gate entered Ground"), 1);
+    log.clear();
+    f.Simulate(0.5f);
+    EXPECT_EQ(Count(log, "Gate left Crate"), 0);
+    EXPECT_GT(Count(log, "Gate stayed Crate"), 0);
+    EXPECT_GT(Count(log, "Gate stayed Ground"), 0);
+    post->node()->SetPosition(Vec3(1.5f, 1, 1.5f));
+    f.Simulate(0.1f);
+    EXPECT_EQ(Count(log, "Gate entered Post"), 1);
+    f.Simulate(0.5f);
+    post->node()->SetPosition(Vec3(2.53f, 1, 0));  // bounds still overlapping, shapes apart
+    f.Simulate(0.1f);
+    EXPECT_EQ(Count(log, "Gate left Post"), 1);
+    f.Simulate(0.5f);
+    PlaceBox(f, "Rock", Vec3(-1, 0.5f, -1), Vec3(0.5f));
+    f.Simulate(0.1f);
+    EXPECT_EQ(Count(log, "Gate entered Rock"), 1);
+    EXPECT_EQ(Count(log, "Gate left Crate"), 0);
+}
+
 TEST(ContactTest, ABallLandingReportsOneCollisionWithPointsAndNormalsToBoth) {
     SceneFixture f;
     std::vector<std::string> log;
