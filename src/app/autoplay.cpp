@@ -192,6 +192,7 @@ int RunAutoplayBatch(const LaunchOptions& options, const std::string& self,
         if (run.level > 0) args.insert(args.end(), {"--level", std::to_string(run.level)});
         if (run.seed) args.insert(args.end(), {"--seed", std::to_string(*run.seed)});
         std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t files;

@@ -84,6 +84,7 @@ TEST(AutoplaySteeringTest, HeadingsForTheSituationsOfAFight) {
 TEST(AutoplaySteeringTest, NeverStandsStillNorRunsIntoTheNearest) {
     for (int ring = 3; ring <= 8; ++ring) {
         std::vector<Threat> threats;
+        threats.reserve(static_cast<size_t>(ring));
         for (int i = 0; i < ring; ++i)
             threats.push_back({At(360.0f * static_cast<float>(i) / ring + 7.0f, 2.0f), 1.0f});
         const SteeringInput in = In(threats, std::nullopt, Arena{Vec2(0.0f), 10.0f});
