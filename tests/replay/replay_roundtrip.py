@@ -87,6 +87,21 @@ class ReplayTest(unittest.TestCase):
                             "the hero walked")
         self.assertEqual(replayed.read_text(), recorded.read_text())
 
+    def test_the_bots_level_1_run_plays_back_in_a_window_exactly(self):
+        # The bot plays through the player's own input, so its recording is a bug report too.
+        replay = WORK / "bot.gfreplay"
+        recorded = WORK / "bot-recorded.jsonl"
+        replayed = WORK / "bot-replayed.jsonl"
+        result = run("--autoplay", "--headless", "--level", 1, "--seed", 3,
+                     "--data-dir", WORK / "bot-record", "--record", replay,
+                     "--report-state", recorded, ok_codes=[0])
+        self.assertEqual(json.loads(result.stdout.splitlines()[-1])["result"], "win")
+        run("--replay", replay, "--data-dir", WORK / "bot-replay", "--report-state", replayed,
+            ok_codes=[0], env={"SDL_VIDEODRIVER": "offscreen", "LP_NUM_THREADS": "2"})
+        lines = [json.loads(line) for line in recorded.read_text().splitlines()]
+        self.assertGreaterEqual(lines[-1]["kills"], 1, lines[-1])
+        self.assertEqual(replayed.read_text(), recorded.read_text())
+
     def test_a_damaged_cut_or_unreadable_file_is_refused_with_one_line(self):
         middle = len(self.bytes) // 2
         cases = [
