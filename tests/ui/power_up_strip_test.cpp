@@ -191,8 +191,11 @@ void ExpectLeadSlot(const test::StripFixture& strip, const UI_PowerUp_PlaceHolde
     ASSERT_NE(chosen, nullptr);
     EXPECT_GT(chosen->percent, 0.0);
     EXPECT_LT(chosen->percent, 0.9);
-    for (const UI_PowerUp_PlaceHolder* s : strip.slots)
-        if (s->percent < 0.9) EXPECT_LE(s->percent, chosen->percent) << s->placeHolderIndex;
+    for (const UI_PowerUp_PlaceHolder* s : strip.slots) {
+        if (s->percent < 0.9) {
+            EXPECT_LE(s->percent, chosen->percent) << s->placeHolderIndex;
+        }
+    }
 }
 
 void ExpectCarried(const test::StripFixture& strip, int carried) {
