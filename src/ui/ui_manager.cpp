@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "framework/effect_cues.h"
 #include "framework/game_events.h"
 #include "framework/level_loader.h"
 #include "framework/save_data.h"
@@ -169,6 +170,8 @@ void UI_Manager::RestrictUpgradePanel(bool active) {
 Routine UI_Manager::DelayBeforeOpeningUpgradesPanel() {
     if (XpProgress* xp = XpProgress::Existing()) xp->calculateXp = false;
     if (ParticleSystem* vfx = fullXpBarVfx.get()) vfx->Play();
+    // Heard in the second before the effects go quiet behind the choice.
+    cues::OneShotSound().Raise(kLevelUpSound);
     FillUpgradeCards();
     SlidePanel(upgradePanelDisabledPos, 0.0f, Ease::Linear);
     co_await WaitRealSeconds{kPanelOpenDelay};

@@ -82,6 +82,9 @@ public:
     static constexpr float kPanelOpenDelay = 1.0f;
     static constexpr float kPanelSlideSeconds = 0.7f;
 
+    /// The sound list's clip played when the bar fills.
+    static constexpr const char* kLevelUpSound = "LevelUp";
+
     void OnFirstEnabled() override;
 
     Handle<Node> upgradePanel;

@@ -3,6 +3,10 @@
 // runs only in a started round and only while nothing else holds one.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "framework/effect_cues.h"
 #include "upgrade_choice_fixture.h"
 
 namespace gf {
@@ -25,9 +29,15 @@ TEST(UpgradeChoice, ALevelUpGlowsAtOnceAndStopsPlayARealSecondLater) {
     UpgradeChoiceFixture s;
     s.StartRound();
     s.xp->currentXp = 40.0f;
+    std::vector<std::string> sounds;
+    const auto listening =
+        cues::OneShotSound().AddListener([&](const std::string& clip) { sounds.push_back(clip); });
     s.Raise(true);
-    // At once: the bar glows, experience stops counting, the panel waits hidden, play runs on.
+    // At once: the bar glows and sounds, experience stops counting, the panel waits hidden,
+    // play runs on.
     EXPECT_TRUE(s.glow->isPlaying());
+    EXPECT_EQ(sounds, std::vector<std::string>{"LevelUp"});
+    cues::OneShotSound().RemoveListener(listening);
     EXPECT_FALSE(s.xp->calculateXp);
     EXPECT_EQ(s.panel->position, kHidden);
     s.f.Simulate(0.9f);
