@@ -329,13 +329,22 @@ bool NavigationWorld::SamplePosition(Vec3 source, NavMeshHit& hit, float maxDist
     return true;
 }
 
-bool NavigationWorld::IsReachable(Vec3 from, Vec3 to, float maxDistance) const {
+// Both ends of a route on the walkable mesh: each sampled within maxDistance, then snapped to
+// its polygon. False when either end has no walkable ground near it.
+static bool SnapRouteEnds(const NavigationWorld& world, const NavigationImpl& impl, Vec3 from,
+                          Vec3 to, float maxDistance, dtPolyRef& start, Vec3& snappedStart,
+                          dtPolyRef& end, Vec3& snappedEnd) {
     NavMeshHit a, b;
-    if (!SamplePosition(from, a, maxDistance) || !SamplePosition(to, b, maxDistance)) return false;
+    if (!world.SamplePosition(from, a, maxDistance) || !world.SamplePosition(to, b, maxDistance))
+        return false;
+    return impl.Nearest(a.position, Vec3(0.01f), start, snappedStart) &&
+           impl.Nearest(b.position, Vec3(0.01f), end, snappedEnd);
+}
+
+bool NavigationWorld::IsReachable(Vec3 from, Vec3 to, float maxDistance) const {
     dtPolyRef start = 0, end = 0;
     Vec3 snappedStart, snappedEnd;
-    if (!impl_->Nearest(a.position, Vec3(0.01f), start, snappedStart) ||
-        !impl_->Nearest(b.position, Vec3(0.01f), end, snappedEnd))
+    if (!SnapRouteEnds(*this, *impl_, from, to, maxDistance, start, snappedStart, end, snappedEnd))
         return false;
     if (start == end) return true;
     // A query of its own, with nodes for every polygon, so that a long route never runs the
@@ -359,12 +368,9 @@ bool NavigationWorld::IsReachable(Vec3 from, Vec3 to, float maxDistance) const {
 bool NavigationWorld::FindPath(Vec3 from, Vec3 to, float maxDistance,
                                std::vector<Vec3>& corners) const {
     corners.clear();
-    NavMeshHit a, b;
-    if (!SamplePosition(from, a, maxDistance) || !SamplePosition(to, b, maxDistance)) return false;
     dtPolyRef start = 0, end = 0;
     Vec3 snappedStart, snappedEnd;
-    if (!impl_->Nearest(a.position, Vec3(0.01f), start, snappedStart) ||
-        !impl_->Nearest(b.position, Vec3(0.01f), end, snappedEnd))
+    if (!SnapRouteEnds(*this, *impl_, from, to, maxDistance, start, snappedStart, end, snappedEnd))
         return false;
     constexpr int kMaxPolygons = 512;
     std::vector<dtPolyRef> path(kMaxPolygons);
