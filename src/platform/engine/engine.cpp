@@ -30,11 +30,37 @@ public:
         : slot_(profile.seconds[static_cast<size_t>(phase)]),
           start_(std::chrono::steady_clock::now()) {}
     ~PhaseTimer() {
-        slot_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        slot_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
 
 private:
     double& slot_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// Keeps one running account and reads the clock only when the work changes account, so the
+// fixed-step loop can be split by system without a pair of clock reads per system and step.
+class PhaseClock {
+public:
+    PhaseClock(FrameProfile& profile, FramePhase phase)
+        : profile_(profile), phase_(phase), start_(std::chrono::steady_clock::now()) {}
+    ~PhaseClock() { Switch(FramePhase::Count); }
+    PhaseClock(const PhaseClock&) = delete;
+    PhaseClock& operator=(const PhaseClock&) = delete;
+
+    void Switch(FramePhase phase) {
+        if (phase == phase_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (phase_ != FramePhase::Count)
+            profile_.seconds[static_cast<size_t>(phase_)] +=
+                std::chrono::duration<double>(now - start_).count();
+        phase_ = phase;
+        start_ = now;
+    }
+
+private:
+    FrameProfile& profile_;
+    FramePhase phase_;
     std::chrono::steady_clock::time_point start_;
 };
 
@@ -44,6 +70,10 @@ const char* FramePhaseName(FramePhase phase) {
     switch (phase) {
         case FramePhase::Input:
             return "input";
+        case FramePhase::FixedSteps:
+            return "fixed steps";
+        case FramePhase::Navigation:
+            return "navigation";
         case FramePhase::Physics:
             return "physics";
         case FramePhase::FrameSteps:
@@ -198,6 +228,7 @@ void Engine::SetAppPaused(bool paused) {
 }
 
 void Engine::RunPhysics() {
+    PhaseClock clock(profile_, FramePhase::FixedSteps);
     scene_->RunFirstEnabled();
     physicsAccumulator_ += time_.deltaTime;
     const float frameDelta = time_.deltaTime;
@@ -207,10 +238,15 @@ void Engine::RunPhysics() {
     int steps = 0;
     while (physicsAccumulator_ >= step && steps < maxSteps) {
         time_.deltaTime = step;
+        clock.Switch(FramePhase::FixedSteps);
         scene_->RunPhysicsSteps();
-        for (auto& s : systems_) s->PhysicsStep(*this, step);
+        for (auto& s : systems_) {
+            clock.Switch(s->stepPhase());
+            s->PhysicsStep(*this, step);
+        }
         time_.fixedTime += step;
         ++time_.physicsStepCount;
+        clock.Switch(FramePhase::FixedSteps);
         scene_->routines().ResumePhysicsStep(time_);
         physicsAccumulator_ -= step;
         ++steps;
@@ -227,15 +263,13 @@ void Engine::Frame(float realSeconds) {
     time_.deltaTime = std::min(real, time_.maximumDeltaTime) * time_.timeScale;
     time_.unscaledTime += real;
     time_.time += time_.deltaTime;
+    profile_.seconds.fill(0.0);  // the timers add up: the fixed-step accounts run once per step
 
     {
         PhaseTimer t(profile_, FramePhase::Input);
         for (auto& s : systems_) s->Input(*this);
     }
-    {
-        PhaseTimer t(profile_, FramePhase::Physics);
-        RunPhysics();
-    }
+    RunPhysics();  // timed inside, under its three accounts
     {
         PhaseTimer t(profile_, FramePhase::FrameSteps);
         scene_->RunFirstEnabled();

@@ -12,6 +12,7 @@
 
 #include "platform/analytics/analytics_clients.h"
 #include "platform/content/content_loader.h"
+#include "platform/engine/frame_phase.h"
 #include "platform/engine/frame_system.h"
 #include "platform/layers/layer_table.h"
 #include "platform/math/math.h"
@@ -33,20 +34,6 @@ struct EngineSettings {
     /// Builds every scene file's top-level nodes last to first: nothing may depend on their order.
     bool reverseSceneRoots = false;
 };
-
-enum class FramePhase {
-    Input,
-    Physics,
-    FrameSteps,
-    Routines,
-    Animation,
-    LateFrame,
-    Tweens,
-    Destroy,
-    Render,
-    Count
-};
-const char* FramePhaseName(FramePhase phase);
 
 struct FrameProfile {
     std::array<double, static_cast<size_t>(FramePhase::Count)> seconds{};

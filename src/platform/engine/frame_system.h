@@ -2,6 +2,8 @@
 // The engine calls each registered system in its phase, in registration order.
 #pragma once
 
+#include "platform/engine/frame_phase.h"
+
 namespace gf {
 
 class Engine;
@@ -16,6 +18,8 @@ public:
     /// One fixed step of simulation, after the components' physics steps; dispatches the
     /// step's trigger and contact notifications.
     virtual void PhysicsStep(Engine&, float /*fixedDeltaTime*/) {}
+    /// The account the fixed step's time is kept under (Engine::profile()).
+    virtual FramePhase stepPhase() const { return FramePhase::Physics; }
     /// State machines, animation events, the motion callback, arm IK.
     virtual void Animate(Engine&) {}
     virtual void Tweens(Engine&) {}

@@ -47,6 +47,7 @@ public:
 
     const char* name() const override { return "navigation"; }
     void PhysicsStep(Engine& engine, float fixedDeltaTime) override;
+    FramePhase stepPhase() const override { return FramePhase::Navigation; }
     void SceneUnloading(Engine& engine) override;
     void SceneLoaded(Engine& engine) override;
 
