@@ -147,7 +147,7 @@ void PhysicsWorldImpl::InsertOwnObject(ColliderState& s) {
     o.setUserPointer(&s.objectOwner);
     s.pose = s.owner->node()->localToWorld();
     o.setWorldTransform(ShapePose(*s.owner, s.key));
-    world.addCollisionObject(&o);
+    world.addCollisionObject(&o, s.trigger ? kMovingOrTrigger : kStillSolid, kAnyGroup);
     if (s.trigger && s.triggerIndex == ~0u) {
         s.triggerIndex = static_cast<uint32_t>(triggers.size());
         triggers.push_back(&s);
@@ -247,7 +247,7 @@ void PhysicsWorldImpl::ApplyBodyKind(BodyState& b) {
         body.setDeactivationTime(0.0f);
     }
     body.setFlags(b.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
-    world.addRigidBody(&body);
+    world.addRigidBody(&body, b.kinematic ? kStillSolid : kMovingOrTrigger, kAnyGroup);
     body.setGravity(b.gravity && !b.kinematic ? world.getGravity() : btVector3(0, 0, 0));
 }
 

@@ -18,6 +18,13 @@ class LayerTable;
 struct BodyState;
 struct PhysicsWorldImpl;
 
+// The broadphase groups of the objects, for the pair filter: a solid that the simulation never
+// moves (a static collider or a kinematic body) is told apart by its proxy alone. The layer
+// matrix decides everything else, so every group meets every other.
+inline constexpr int kMovingOrTrigger = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kStillSolid = btBroadphaseProxy::StaticFilter;
+inline constexpr int kAnyGroup = btBroadphaseProxy::AllFilter;
+
 /// The built form of a collider's shape, compared each step to notice edits.
 struct ShapeKey {
     ShapeSpec::Kind kind = ShapeSpec::Kind::Box;
