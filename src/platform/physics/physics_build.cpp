@@ -49,8 +49,11 @@ ShapeKey PhysicsWorldImpl::MakeKey(const Collider& c, bool hull) const {
     k.height = shape.height;
     k.axis = shape.axis;
     k.scale = AbsScale(*c.node());
-    if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c))
-        k.meshRevision = mesh->meshRevision();
+    // Asked of every collider every step: the kind of shape says whether it is a mesh, where a
+    // cast would walk the type tree.
+    if (shape.kind == ShapeSpec::Kind::Mesh)
+        if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c))
+            k.meshRevision = mesh->meshRevision();
     k.hull = hull;
     return k;
 }
@@ -144,7 +147,11 @@ void PhysicsWorldImpl::InsertOwnObject(ColliderState& s) {
     o.setUserPointer(&s.objectOwner);
     s.pose = s.owner->node()->localToWorld();
     o.setWorldTransform(ShapePose(*s.owner, s.key));
-    world.addCollisionObject(&o);
+    world.addCollisionObject(&o, s.trigger ? kMovingOrTrigger : kStillSolid, kAnyGroup);
+    if (s.trigger && s.triggerIndex == ~0u) {
+        s.triggerIndex = static_cast<uint32_t>(triggers.size());
+        triggers.push_back(&s);
+    }
     s.childIndex = -1;
     s.stillSteps = 0;
     if (!s.trigger) WakeTriggersAround(o);
@@ -152,6 +159,13 @@ void PhysicsWorldImpl::InsertOwnObject(ColliderState& s) {
 
 void PhysicsWorldImpl::RemoveOwnObject(ColliderState& s) {
     if (s.object && s.object->getBroadphaseHandle()) world.removeCollisionObject(s.object.get());
+    if (s.triggerIndex != ~0u) {
+        ColliderState* last = triggers.back();
+        triggers[s.triggerIndex] = last;
+        last->triggerIndex = s.triggerIndex;
+        triggers.pop_back();
+        s.triggerIndex = ~0u;
+    }
 }
 
 BodyState* PhysicsWorldImpl::FindBodyFor(const Collider& c) const {
@@ -233,7 +247,7 @@ void PhysicsWorldImpl::ApplyBodyKind(BodyState& b) {
         body.setDeactivationTime(0.0f);
     }
     body.setFlags(b.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
-    world.addRigidBody(&body);
+    world.addRigidBody(&body, b.kinematic ? kStillSolid : kMovingOrTrigger, kAnyGroup);
     body.setGravity(b.gravity && !b.kinematic ? world.getGravity() : btVector3(0, 0, 0));
 }
 

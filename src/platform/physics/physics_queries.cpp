@@ -24,20 +24,72 @@ bool Accepts(const ColliderState& s, uint32_t mask, QueryTriggers triggers) {
     return !(s.trigger && triggers == QueryTriggers::Ignore);
 }
 
+// Gathers the colliders of the leaves the walk's volume reaches, with their creation order
+// and leaf beside them so that sorting and testing them again reads nothing else.
 struct CollectProxies : btDbvt::ICollide {
-    std::vector<ColliderState*>* out;
+    std::vector<QueryCandidate>* out;
     void Process(const btDbvtNode* leaf) override {
         const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
         if (!owner) return;
         if (owner->collider) {
-            out->push_back(owner->collider);
+            out->push_back({owner->collider->sequence, owner->collider, leaf});
         } else if (owner->body) {
-            for (ColliderState* s : owner->body->children) out->push_back(s);
+            for (ColliderState* s : owner->body->children) out->push_back({s->sequence, s, leaf});
         }
     }
 };
+
+// A query this close to the last walk's centre (on every axis) walks wide enough for the
+// queries that walk answered too, so that the finders asking around the hero each frame, with
+// their different radii and points, share one walk.
+constexpr float kSameSpot = 2.0f;
+// A query this many times smaller than the kept walk walks on its own: going through the kept
+// walk's list would cost more than a walk of the few leaves near it.
+constexpr float kSmallQuery = 4.0f;
+
+float Farthest(Vec3 d) {
+    return std::max({std::abs(d.x), std::abs(d.y), std::abs(d.z)});
+}
+
+void Walk(const PhysicsWorldImpl& w, OverlapWalk& walk, Vec3 center, float reach) {
+    walk.center = center;
+    walk.reach = reach;
+    walk.served = 0.0f;
+    walk.volume = btDbvtVolume::FromCR(ToBt(center), reach);
+    walk.revision = w.broadphase.revision();
+    walk.candidates.clear();
+    CollectProxies collect;
+    collect.out = &walk.candidates;
+    for (const btDbvt& tree : w.broadphase.m_sets)
+        if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, walk.volume, w.queryStack, collect);
+    std::sort(walk.candidates.begin(), walk.candidates.end(),
+              [](const QueryCandidate& a, const QueryCandidate& b) {
+                  return a.sequence < b.sequence;
+              });
+}
+
+// The walk that answers a query of `reach` around `center`: the kept one if it holds the query,
+// else a new one.
+const OverlapWalk& WalkFor(const PhysicsWorldImpl& w, Vec3 center, float reach,
+                           const btDbvtVolume& volume) {
+    OverlapWalk& kept = w.overlapWalk;
+    const bool current = kept.revision == w.broadphase.revision();
+    if (current && kept.volume.Contain(volume) && reach * kSmallQuery >= kept.reach) {
+        kept.served = std::max(kept.served, reach + Farthest(center - kept.center));
+        return kept;
+    }
+    if (current && reach * kSmallQuery < kept.reach) {
+        Walk(w, w.smallWalk, center, reach);
+        return w.smallWalk;
+    }
+    const float away = Farthest(center - kept.center);
+    const bool near = kept.revision != ~0ull && away < kSameSpot;
+    Walk(w, kept, center, near ? std::max(reach, kept.served + away) : reach);
+    kept.served = reach;
+    return kept;
+}
 
 // The child of a body's compound that a cast hit: Bullet reports compound children with
 // part -1 and the child's index; anything else (a triangle inside a child) falls back to the
@@ -55,9 +107,17 @@ ColliderState* ColliderHit(const btCollisionObject* o,
     return children.front();
 }
 
-bool ObjectMayMatch(const btBroadphaseProxy* proxy) {
+// Whether a cast should test an object at all: only if some collider it stands for is one the
+// cast accepts. Bullet's exact sweep or ray test is the dear part of a cast, and an effect's
+// particles that collide with the ground alone would otherwise test every enemy they pass.
+bool ObjectMayMatch(const btBroadphaseProxy* proxy, uint32_t mask, QueryTriggers triggers) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return object->getUserPointer() != nullptr;
+    const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
+    if (!owner) return false;
+    if (owner->collider) return Accepts(*owner->collider, mask, triggers);
+    if (!owner->body) return false;
+    return std::any_of(owner->body->children.begin(), owner->body->children.end(),
+                       [&](const ColliderState* s) { return Accepts(*s, mask, triggers); });
 }
 
 bool Inside(const ColliderState& s, Vec3 p, float radius) {
@@ -73,7 +133,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     ColliderState* hit = nullptr;
     btVector3 normal{0, 1, 0};
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayMatch(proxy, mask, triggers);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
         ColliderState* s = ColliderHit(r.m_collisionObject, r.m_localShapeInfo);
@@ -101,7 +163,9 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     btVector3 normal{0, 1, 0};
     btVector3 point{0, 0, 0};
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayMatch(proxy, mask, triggers);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {
         ColliderState* s = ColliderHit(r.m_hitCollisionObject, r.m_localShapeInfo);
@@ -134,26 +198,24 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> 
                                 uint32_t mask, QueryTriggers triggers) const {
     if (results.empty() || !(radius > 0.0f) || !std::isfinite(radius) || !Finite(center)) return 0;
     PhysicsWorldImpl& w = *impl_;
-    w.candidates.clear();
-    CollectProxies collect;
-    collect.out = &w.candidates;
     // The broadphase knows colliders as of the last sync; a little slack finds those moved
     // since, and the exact test below reads their nodes as they are now.
-    const btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(center), radius + kCandidateSlack);
-    for (const btDbvt& tree : w.broadphase.m_sets)
-        if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, volume, w.queryStack, collect);
-    auto out = w.candidates.begin();
-    for (ColliderState* s : w.candidates) {
-        if (!Accepts(*s, mask, triggers)) continue;
-        const Vec3 q = ClosestPointOnShape(s->owner->shape(), *s->owner->node(), center);
-        if (glm::dot(q - center, q - center) <= radius * radius) *out++ = s;
+    const float reach = radius + kCandidateSlack;
+    const btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(center), reach);
+    const OverlapWalk& walk = WalkFor(w, center, reach, volume);
+    // In creation order, and only until the buffer is full: the exact test reads the collider's
+    // shape and node, and in a crowd the hero's finders reach hundreds of enemies for 50 slots.
+    // The walk may have gone wider than this query: its leaves outside this query's volume are
+    // not this query's candidates.
+    size_t n = 0;
+    for (const QueryCandidate& k : walk.candidates) {
+        if (!Intersect(k.leaf->volume, volume) || !Accepts(*k.state, mask, triggers)) continue;
+        const Collider& c = *k.state->owner;
+        const Vec3 q = ClosestPointOnShape(c.shape(), *c.node(), center);
+        if (glm::dot(q - center, q - center) > radius * radius) continue;
+        results[n++] = k.state->owner;
+        if (n == results.size()) break;
     }
-    w.candidates.erase(out, w.candidates.end());
-    std::sort(
-        w.candidates.begin(), w.candidates.end(),
-        [](const ColliderState* a, const ColliderState* b) { return a->sequence < b->sequence; });
-    const size_t n = std::min(results.size(), w.candidates.size());
-    for (size_t i = 0; i < n; ++i) results[i] = w.candidates[i]->owner;
     return static_cast<int>(n);
 }
 

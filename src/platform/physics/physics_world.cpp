@@ -32,6 +32,11 @@ class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const LayerTable& layers) : layers_(layers) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        // Two still solids, known by their groups: the crowd's kinematic enemies jostling one
+        // another make most of the pairs asked, and this answers them without reading the
+        // objects.
+        if ((p0->m_collisionFilterGroup & kStillSolid) && (p1->m_collisionFilterGroup & kStillSolid))
+            return false;
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
         const auto* w0 = static_cast<const ObjectOwner*>(o0->getUserPointer());
@@ -105,7 +110,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& e) : engine(e), layers(e.layers()) {
     pairs.reserve(256);
     current.reserve(256);
     events.reserve(256);
-    candidates.reserve(256);
+    overlapWalk.candidates.reserve(1024);
+    smallWalk.candidates.reserve(64);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -402,6 +408,16 @@ void PhysicsWorldImpl::SettleTrigger(ColliderState& s, bool moved) {
 }
 
 namespace {
+// Bullet's tree walk to the triggers near a volume costs as much as one over a few dozen
+// triggers one by one; below that the world's triggers are looked at in a row.
+constexpr size_t kTriggersInARow = 32;
+
+void Wake(btCollisionObject& object, ColliderState& trigger) {
+    trigger.stillSteps = 0;
+    if (object.getActivationState() == ISLAND_SLEEPING)
+        object.forceActivationState(DISABLE_DEACTIVATION);
+}
+
 // Wakes the sleeping triggers whose bounds reach into a volume.
 struct WakeTriggers : btDbvt::ICollide {
     void Process(const btDbvtNode* leaf) override {
@@ -409,9 +425,7 @@ struct WakeTriggers : btDbvt::ICollide {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
         if (!owner || !owner->collider || !owner->collider->trigger) return;
-        owner->collider->stillSteps = 0;
-        if (object->getActivationState() == ISLAND_SLEEPING)
-            object->forceActivationState(DISABLE_DEACTIVATION);
+        Wake(*object, *owner->collider);
     }
 };
 }  // namespace
@@ -420,9 +434,20 @@ void PhysicsWorldImpl::WakeTriggersAround(const btCollisionObject& moved) {
     // A static solid moved by its transform (a gun on the hero, a door) or come into the world:
     // the triggers that it may now touch or have left look again. Bullet pairs them while their
     // bounds overlap, so the moved solid's new bounds reach every one whose touch may have changed.
+    // In a crowd of flying enemies (static solids moved by their transforms) this runs for
+    // most of them every step, and a world has only a handful of triggers: those are tested
+    // against the volume directly, with the bounds the broadphase tree keeps for them.
     const btBroadphaseProxy* proxy = moved.getBroadphaseHandle();
     if (!proxy) return;
     const btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    if (triggers.size() <= kTriggersInARow) {
+        for (ColliderState* t : triggers) {
+            const auto* handle = static_cast<const btDbvtProxy*>(t->object->getBroadphaseHandle());
+            if (handle && handle->leaf && Intersect(handle->leaf->volume, volume))
+                Wake(*t->object, *t);
+        }
+        return;
+    }
     WakeTriggers wake;
     for (const btDbvt& tree : broadphase.m_sets)
         if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, volume, queryStack, wake);

@@ -18,6 +18,13 @@ class LayerTable;
 struct BodyState;
 struct PhysicsWorldImpl;
 
+// The broadphase groups of the objects, for the pair filter: a solid that the simulation never
+// moves (a static collider or a kinematic body) is told apart by its proxy alone. The layer
+// matrix decides everything else, so every group meets every other.
+inline constexpr int kMovingOrTrigger = btBroadphaseProxy::DefaultFilter;
+inline constexpr int kStillSolid = btBroadphaseProxy::StaticFilter;
+inline constexpr int kAnyGroup = btBroadphaseProxy::AllFilter;
+
 /// The built form of a collider's shape, compared each step to notice edits.
 struct ShapeKey {
     ShapeSpec::Kind kind = ShapeSpec::Kind::Box;
@@ -58,6 +65,7 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;
     ObjectOwner objectOwner;
     uint32_t listIndex = ~0u;
+    uint32_t triggerIndex = ~0u;  // in PhysicsWorldImpl::triggers while its object is in
 };
 
 struct BodyState {
@@ -81,6 +89,60 @@ struct BodyState {
     std::unique_ptr<btRigidBody> body;
     ObjectOwner objectOwner;
     uint32_t listIndex = ~0u;
+};
+
+/// A collider the overlap query's broadphase walk reached: its creation order and the tree
+/// leaf (with the bounds the broadphase keeps) it was reached by.
+struct QueryCandidate {
+    uint64_t sequence = 0;
+    ColliderState* state = nullptr;
+    const btDbvtNode* leaf = nullptr;
+};
+
+/// Bullet's broadphase, counting its changes: a proxy made, dropped or moved, or the trees
+/// rebalanced (which may renew leaves). While the count stays, the trees' leaves and bounds
+/// are as they were.
+class CountingBroadphase final : public btDbvtBroadphase {
+public:
+    uint64_t revision() const { return revision_; }
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   int shapeType, void* userPtr, int group, int mask,
+                                   btDispatcher* dispatcher) override {
+        ++revision_;
+        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask,
+                                             dispatcher);
+    }
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        ++revision_;
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override {
+        ++revision_;
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        ++revision_;
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+    void resetPool(btDispatcher* dispatcher) override {
+        ++revision_;
+        btDbvtBroadphase::resetPool(dispatcher);
+    }
+
+private:
+    uint64_t revision_ = 0;
+};
+
+/// A walk of the broadphase trees for the overlap query: every collider of the leaves within
+/// `reach` of `center` (a cube), in creation order, good while the broadphase's revision stays.
+struct OverlapWalk {
+    uint64_t revision = ~0ull;
+    Vec3 center{0.0f};
+    float reach = 0.0f;
+    float served = 0.0f;  // the cube around `center` that held every query it answered
+    btDbvtVolume volume;
+    std::vector<QueryCandidate> candidates;
 };
 
 /// A touching pair of colliders, lower sequence first.
@@ -109,7 +171,7 @@ struct PhysicsWorldImpl {
     const LayerTable& layers;
     btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    CountingBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     std::unique_ptr<btOverlapFilterCallback> filter;  // outlives the world that calls it
     btEmptyShape emptyShape;  // stands in for an unusable child of a compound
@@ -118,12 +180,14 @@ struct PhysicsWorldImpl {
     uint64_t nextSequence = 1;
     std::vector<ColliderState*> colliders;           // in the world
     std::vector<BodyState*> bodies;                  // in the world
+    std::vector<ColliderState*> triggers;            // triggers whose own object is in
     std::vector<ColliderState*> leavingChildren;     // RemoveBody's list, reused
     std::vector<TouchPair> pairs;                    // touching after the last step, sorted
     std::vector<TouchPair> current;                  // scratch of the step being collected
     std::vector<TouchPair> events;                   // scratch of the dispatch
     std::vector<Collider*> rebuild;                  // scratch of the sync
-    mutable std::vector<ColliderState*> candidates;  // scratch of the overlap query
+    mutable OverlapWalk overlapWalk;  // the overlap query's, kept for the next ones
+    mutable OverlapWalk smallWalk;    // a small query's own, leaving the kept one be
     mutable btAlignedObjectArray<const btDbvtNode*> queryStack;
     PhysicsStats stats;
     bool dispatching = false;

@@ -168,6 +168,32 @@ TEST(ContactTest, AStillTriggerSeesWhatMovesOrComesInAndKeepsWhatRestsInIt) {
     EXPECT_EQ(Count(log, "Gate left Crate"), 0);
 }
 
+// A static solid moved by its transform wakes the still triggers it reaches, however many
+// triggers the world has (a few are looked at one by one, many through the broadphase).
+TEST(ContactTest, AMovedStaticSolidWakesTheStillTriggerItReachesAmongFewOrMany) {
+    for (const int others : {0, 3, 40}) {
+        SceneFixture f;
+        std::vector<std::string> log;
+        PlaceGround(f);
+        auto* gate = PlaceBox(f, "Gate", Vec3(0, 1, 0), Vec3(4, 2, 4));
+        gate->node()->AddComponent<Rigidbody>()->SetKinematic(true);
+        gate->SetTrigger(true);
+        Record(gate->node(), log);
+        for (int i = 0; i < others; ++i)
+            PlaceBox(f, "Far" + std::to_string(i), Vec3(30.0f + 3.0f * i, 1, 30), Vec3(1))
+                ->SetTrigger(true);
+        auto* post = PlaceSphere(f, "Post", Vec3(10, 1, 0), 0.5f);
+        f.Simulate(1.0f);
+        post->node()->SetPosition(Vec3(1.5f, 1, 1.5f));
+        f.Simulate(0.1f);
+        EXPECT_EQ(Count(log, "Gate entered Post"), 1) << others << " other triggers";
+        f.Simulate(0.5f);
+        post->node()->SetPosition(Vec3(10, 1, 0));
+        f.Simulate(0.1f);
+        EXPECT_EQ(Count(log, "Gate left Post"), 1) << others << " other triggers";
+    }
+}
+
 TEST(ContactTest, ABallLandingReportsOneCollisionWithPointsAndNormalsToBoth) {
     SceneFixture f;
     std::vector<std::string> log;

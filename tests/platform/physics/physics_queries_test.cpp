@@ -1,6 +1,7 @@
 // Overlap, ray and sphere casts, closest points: what the game's finders and movement ask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -110,6 +111,65 @@ TEST_F(OverlapWorld, ALayerChangeMovesTheColliderBetweenMasks) {
     EXPECT_EQ(Overlap(Vec3(0), 10.0f, 100, Mask(f, {"Projectile"})), 1);
 }
 
+// Queries one after another share what they can of one another's work; each must still answer
+// exactly what the world holds when it is asked. Every answer is checked against the colliders
+// themselves (closest point within the radius, layer on the mask, creation order), through a
+// row of queries of mixed sizes and places with the world changed in between.
+TEST_F(OverlapWorld, QueriesInARowEachSeeTheWorldAsItIsThen) {
+    std::vector<Collider*> all(enemies.begin(), enemies.end());
+    const uint32_t enemy = Mask(f, {"Enemy"});
+    auto expect = [&](const char* step, Vec3 c, float r, size_t slots) {
+        std::vector<Collider*> want;
+        for (Collider* k : all) {
+            if (!k->inWorld() || !((enemy >> k->node()->layer) & 1u)) continue;
+            const Vec3 q = k->ClosestPoint(c);
+            if (glm::dot(q - c, q - c) <= r * r && want.size() < slots) want.push_back(k);
+        }
+        const int n = Overlap(c, r, slots, enemy);
+        EXPECT_EQ(std::vector<Collider*>(buffer.begin(), buffer.begin() + std::max(n, 0)), want)
+            << step;
+    };
+    struct Query {
+        Vec3 center;
+        float radius;
+        size_t slots;
+    };
+    // Around one spot as the hero's finders ask, then farther off, then a small one inside.
+    const Query row[] = {{Vec3(0, 1, 0), 3.0f, 50},   {Vec3(0), 4.0f, 50},
+                         {Vec3(0), 6.0f, 100},        {Vec3(0.5f, 0, 0.5f), 1.2f, 100},
+                         {Vec3(-4.5f, 0.5f, -2.5f), 0.4f, 100}, {Vec3(3, 0, 2), 2.0f, 5},
+                         {Vec3(0, 1, 0), 3.0f, 50}};
+    auto askAll = [&](const char* step) {
+        for (const Query& q : row) expect(step, q.center, q.radius, q.slots);
+    };
+    askAll("as placed");
+    enemies[3]->node()->SetPosition(Vec3(0.2f, 0.5f, 0.1f));  // moved to the middle
+    enemies[22]->node()->SetPosition(Vec3(40, 0, 0));         // moved away
+    physics().SyncTransforms();
+    askAll("after moves");
+    enemies[5]->SetEnabled(false);
+    askAll("after a collider left");
+    all.push_back(PlaceSphere(f, "Late", Vec3(0.3f, 0.5f, -0.2f), 0.3f, "Enemy"));
+    askAll("after a collider came");
+    enemies[7]->radius = 1.5f;  // a size written directly takes effect at the next step
+    f.Simulate(0.05f);
+    askAll("after a step");
+    enemies[9]->node()->Destroy();
+    all.erase(std::find(all.begin(), all.end(), enemies[9]));
+    f.Frames(1);
+    askAll("after a node was destroyed");
+
+    // A move not yet synced counts only near where the broadphase last saw the collider, as
+    // for a query asked on its own, even when a wider query just went past both places.
+    Collider* mover = enemies[0];
+    mover->node()->SetPosition(Vec3(0.6f, 0.5f, 0.6f));
+    Overlap(Vec3(0), 6.0f, 100, enemy);
+    const int n = Overlap(Vec3(0.5f, 0, 0.5f), 2.0f, 100, enemy);
+    EXPECT_EQ(std::count(buffer.begin(), buffer.begin() + n, mover), 0);
+    f.Simulate(0.05f);
+    askAll("after the move's step");
+}
+
 // --- casts
 // -------------------------------------------------------------------------------------------
 
@@ -202,6 +262,39 @@ TEST_F(CastWorld, SphereCastsFromAboveFindBlockersAndGround) {
     EXPECT_FALSE(
         physics().SphereCast(Vec3(0, 20, 0), 0.25f, Vec3(0, -1, 0), hit, 5.0f, nonWalkable));
     EXPECT_FALSE(hit);
+}
+
+// A body's colliders may lie on different layers; a cast whose mask holds only one of them
+// still meets the body, and only on that collider.
+TEST_F(CastWorld, CastsMeetABodysColliderOnTheMaskWhateverItsOthers) {
+    Node* body = f.Spawn("Body");
+    body->SetPosition(Vec3(10, 1, 0));
+    body->AddComponent<Rigidbody>()->SetKinematic(true);
+    Node* front = f.Spawn("Front", body);
+    front->layer = Layer(f, "Enemy");
+    front->SetLocalPosition(Vec3(0, 0, -1));
+    front->AddComponent<BoxCollider>();
+    Node* back = f.Spawn("Back", body);
+    back->layer = Layer(f, "Player");
+    back->SetLocalPosition(Vec3(0, 0, 1));
+    auto* backBox = back->AddComponent<BoxCollider>();
+    f.Simulate(0.05f);
+    struct Case {
+        const char* name;
+        uint32_t mask;
+        Collider* expected;
+    };
+    const Case cases[] = {
+        {"the back one's layer", Mask(f, {"Player"}), backBox},
+        {"neither's layer", Mask(f, {"Ground"}), nullptr},
+    };
+    for (const auto& c : cases) {
+        RaycastHit ray, sweep;
+        physics().Raycast(Vec3(10, 1, -5), Vec3(0, 0, 1), ray, 10.0f, c.mask);
+        physics().SphereCast(Vec3(10, 1, -5), 0.2f, Vec3(0, 0, 1), sweep, 10.0f, c.mask);
+        EXPECT_EQ(ray.collider, c.expected) << c.name;
+        EXPECT_EQ(sweep.collider, c.expected) << c.name;
+    }
 }
 
 TEST_F(CastWorld, ClosestPointsOnEachShape) {
