@@ -244,9 +244,8 @@ void NavigationImpl::Update(float dt) {
                 RequestTarget(*s);
             }
         }
+        if (s->crowdIndex >= 0) SetAvoidance(*s);  // its target for this step is settled
     }
-    for (AgentState* s : agents)
-        if (s->crowdIndex >= 0) SetAvoidance(*s);
     crowd->update(dt, nullptr);
     for (AgentState* s : agents)
         if (s->crowdIndex >= 0) WriteBack(*s, dt);
