@@ -107,8 +107,11 @@ void NavigationImpl::RequestTarget(AgentState& s) {
     }
     dtCrowdAgent* ag = crowd->getEditableAgent(s.crowdIndex);
     const Vec3 old = FromDt(ag->targetPos);
-    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !wasHalted && !replan &&
-        glm::length(p - old) < kRetargetDistance &&
+    const bool sameEnd = ag->targetState == DT_CROWDAGENT_TARGET_VALID && !wasHalted && !replan;
+    // A chaser's destination is set every frame and mostly has not moved: its corridor ends
+    // there already.
+    if (sameEnd && p == old && FromDt(ag->corridor.getTarget()) == old) return;
+    if (sameEnd && glm::length(p - old) < kRetargetDistance &&
         ag->corridor.moveTargetPosition(Ptr(p), query.get(), &filter)) {
         dtVcopy(ag->targetPos, ag->corridor.getTarget());
         ag->targetRef = ag->corridor.getLastPoly();
@@ -241,10 +244,34 @@ void NavigationImpl::Update(float dt) {
                 RequestTarget(*s);
             }
         }
+        if (s->crowdIndex >= 0) SetAvoidance(*s);  // its target for this step is settled
     }
     crowd->update(dt, nullptr);
     for (AgentState* s : agents)
         if (s->crowdIndex >= 0) WriteBack(*s, dt);
+}
+
+bool NavigationImpl::WantsToMove(const dtCrowdAgent& ag) {
+    switch (ag.targetState) {
+        case DT_CROWDAGENT_TARGET_NONE:  // Detour leaves its desired velocity at zero
+            return false;
+        case DT_CROWDAGENT_TARGET_VELOCITY:
+            return ag.targetPos[0] != 0.0f || ag.targetPos[1] != 0.0f || ag.targetPos[2] != 0.0f;
+        default:  // on a path the desired velocity, separation included, is held to the speed
+            return ag.params.maxSpeed > 0.0f;
+    }
+}
+
+void NavigationImpl::SetAvoidance(AgentState& s) {
+    // Avoidance samples velocities around the desired one, each sample scaled by the desired
+    // direction: with no desired velocity every sample is zero and so is the answer, which is
+    // also what the crowd gives an agent that does not avoid. Most of a packed fight stands
+    // (idle beyond its detection range, striking, halted) and would otherwise weigh a dozen
+    // identical samples against its neighbours every step.
+    dtCrowdAgent* ag = crowd->getEditableAgent(s.crowdIndex);
+    ag->params.updateFlags = WantsToMove(*ag)
+                                 ? s.built.updateFlags
+                                 : s.built.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE;
 }
 
 void NavigationImpl::WriteBack(AgentState& s, float dt) {

@@ -119,6 +119,10 @@ struct NavigationImpl {
     dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) const;
     void UpdateObstacle(ObstacleState& o, float dt);
     void WriteBack(AgentState& s, float dt);
+    /// Whether the crowd may give the agent a desired velocity other than zero this step.
+    static bool WantsToMove(const dtCrowdAgent& ag);
+    /// Avoidance on for the agents that may want to move, off for the others.
+    void SetAvoidance(AgentState& s);
 };
 
 inline const float* Ptr(const Vec3& v) {

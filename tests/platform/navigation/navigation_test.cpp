@@ -240,6 +240,51 @@ TEST_F(NavWorld, AgentsGoAroundAnAvoidedObstacle) {
     EXPECT_LT(glm::length(a->node()->position() - Vec3(0.2f, 0, 8)), 0.5f);
 }
 
+// Standing agents do not weigh avoidance (their answer would be zero anyway); an agent that
+// stood, never sent anywhere or halted at an earlier destination, steers round one in its way
+// once it sets off, rather than walking into it and shoving it aside. Each pair has a lane of
+// its own, far from the other.
+TEST_F(NavWorld, AnAgentThatStoodSteersRoundAStandingOneOnceItSetsOff) {
+    Box("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40), "Ground");
+    nav().Rebuild();
+    struct Lane {
+        const char* name;
+        float x;
+        bool arrivedFirst;
+        NavMeshAgent* stander = nullptr;
+        NavMeshAgent* walker = nullptr;
+        float closest = 100.0f;
+    };
+    Lane lanes[] = {{"never sent anywhere", -10.0f, false},
+                    {"halted at an earlier destination", 10.0f, true}};
+    for (Lane& l : lanes) {
+        l.stander = Agent("Stander", Vec3(l.x, 0, 0));
+        l.walker = Agent("Walker", Vec3(l.x + 0.2f, 0, l.arrivedFirst ? -10.0f : -8.0f));
+        if (l.arrivedFirst) l.walker->SetDestination(Vec3(l.x + 0.2f, 0, -8));
+    }
+    f.Simulate(2.0f);
+    for (Lane& l : lanes) {
+        SCOPED_TRACE(l.name);
+        ASSERT_LT(glm::length(l.walker->node()->position() - Vec3(l.x + 0.2f, 0, -8)), 0.3f);
+        ASSERT_LT(glm::length(l.walker->velocity()), 0.01f);
+        l.walker->SetDestination(Vec3(l.x + 0.2f, 0, 8));
+    }
+    for (int i = 0; i < 60 * 8; ++i) {
+        f.Frames(1);
+        for (Lane& l : lanes)
+            l.closest = std::min(l.closest, glm::length(l.walker->node()->position() -
+                                                        l.stander->node()->position()));
+    }
+    for (const Lane& l : lanes) {
+        SCOPED_TRACE(l.name);
+        // Walking into it would bring them to touching (two radii of 0.5) and shove it aside.
+        EXPECT_GT(l.closest, 1.3f);
+        const Vec3 moved = l.stander->node()->position() - Vec3(l.x, 0, 0);
+        EXPECT_LT(glm::length(Vec2(moved.x, moved.z)), 0.1f);
+        EXPECT_LT(glm::length(l.walker->node()->position() - Vec3(l.x + 0.2f, 0, 8)), 0.5f);
+    }
+}
+
 TEST_F(NavWorld, ACarvingObstacleCutsTheMeshOnceStillAndHealsWhenGone) {
     Box("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40), "Ground");
     nav().Rebuild();
