@@ -55,9 +55,16 @@ ColliderState* ColliderHit(const btCollisionObject* o,
     return children.front();
 }
 
-bool ObjectMayMatch(const btBroadphaseProxy* proxy) {
+// Whether a hit on the proxy's object could be taken: the exact test of a cast against the
+// level's triangle mesh is the dearest part of a query, and wasted where every collider of the
+// object is refused anyway (the hero's step sweeps the ground mesh for blockers alone).
+bool ObjectMayMatch(const btBroadphaseProxy* proxy, uint32_t mask, QueryTriggers triggers) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return object->getUserPointer() != nullptr;
+    const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
+    if (!owner) return false;
+    if (owner->collider) return Accepts(*owner->collider, mask, triggers);
+    return std::any_of(owner->body->children.begin(), owner->body->children.end(),
+                       [&](const ColliderState* s) { return Accepts(*s, mask, triggers); });
 }
 
 bool Inside(const ColliderState& s, Vec3 p, float radius) {
@@ -73,7 +80,9 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
     ColliderState* hit = nullptr;
     btVector3 normal{0, 1, 0};
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayMatch(proxy, mask, triggers);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
                              bool normalInWorldSpace) override {
         ColliderState* s = ColliderHit(r.m_collisionObject, r.m_localShapeInfo);
@@ -101,7 +110,9 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     btVector3 normal{0, 1, 0};
     btVector3 point{0, 0, 0};
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ObjectMayMatch(proxy, mask, triggers);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normalInWorldSpace) override {
         ColliderState* s = ColliderHit(r.m_hitCollisionObject, r.m_localShapeInfo);
