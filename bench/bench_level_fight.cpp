@@ -1,6 +1,7 @@
 // One frame of the largest fight area of the nine levels at its biggest wave: every enemy of the
 // wave placed and fighting the hero in the closed area. The hero cannot die and the enemies
-// cannot be felled while it is measured, so the fight keeps its size.
+// cannot be felled while it is measured, so the fight keeps its size. BM_LevelFightOf/N is the
+// same for level N alone: the widest area of that level at its biggest wave.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,9 +54,9 @@ struct Largest {
     float radius = 0.0f;
 };
 
-Largest FindLargestArea(Engine& engine) {
+Largest FindLargestArea(Engine& engine, int firstLevel, int lastLevel) {
     Largest best;
-    for (int level = 1; level <= 9; ++level) {
+    for (int level = firstLevel; level <= lastLevel; ++level) {
         engine.LoadSceneNow(LevelScene(level));
         std::vector<Ai_CircleArea*> areas;
         engine.scene().FindComponents(areas, /*includeInactive=*/true);
@@ -73,10 +74,10 @@ Largest FindLargestArea(Engine& engine) {
 // is measured, the hero firing into it all the while.
 constexpr float kSturdy = 1e8f;
 
-void BM_LevelFight(benchmark::State& state) {
+void MeasureFight(benchmark::State& state, int firstLevel, int lastLevel) {
     CountLibraryAllocations();
     std::unique_ptr<Engine> engine = Boot();
-    const Largest largest = FindLargestArea(*engine);
+    const Largest largest = FindLargestArea(*engine, firstLevel, lastLevel);
     if (largest.wave < 0) return state.SkipWithError("no level has a fight area with a wave");
     engine->LoadSceneNow(LevelScene(largest.level));
     engine->Frame(0.0f);  // the level start
@@ -137,8 +138,21 @@ void BM_LevelFight(benchmark::State& state) {
     state.counters["wave"] = largest.size;
     state.counters["fighting"] = area->RemainingEnemiesCount();
     state.counters["radius"] = largest.radius;
+    // How many times faster than real time a frame of 1/60 s is played.
+    const double p50 = state.counters["p50_ms"].value;
+    state.counters["x_real_time"] = p50 > 0.0 ? (1000.0 / 60.0) / p50 : 0.0;
+}
+
+void BM_LevelFight(benchmark::State& state) {
+    MeasureFight(state, 1, 9);
 }
 BENCHMARK(BM_LevelFight)->Unit(benchmark::kMillisecond);
+
+void BM_LevelFightOf(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    MeasureFight(state, level, level);
+}
+BENCHMARK(BM_LevelFightOf)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gf

@@ -43,6 +43,7 @@ bool PlayerTeamTargetFinder::EnemiesAreNearby(bool ally) const {
 }
 
 void PlayerTeamTargetFinder::OnFrame() {
+    seenCount_ = 0;
     if (const HeroView* hero = HeroView::Existing()) {
         const Vec3 center = hero->GetPlayerPosition(0.0f);
         Fill(enemiesList, detectionRadius, center);
@@ -54,34 +55,50 @@ void PlayerTeamTargetFinder::OnFrame() {
     noEnemiesClose = enemiesList.empty();
 }
 
+const PlayerTeamTargetFinder::Seen& PlayerTeamTargetFinder::Look(Collider* collider) {
+    for (size_t i = 0; i < seenCount_; ++i)
+        if (seen_[i].collider == collider) return seen_[i];
+    Seen& s = seen_[seenCount_ < seen_.size() ? seenCount_++ : seen_.size() - 1];
+    s = Seen{collider};
+    Node* n = collider->node();
+    if (const auto* marker = n->GetComponent<EnemyDamageCollider>()) {
+        s.marked = true;
+        s.sameAs = marker->GetDamagable();
+        if (EnemyBrainBase* brain = marker->enemyBrain.get()) {
+            s.owner = brain;
+            s.damagable = brain;
+            s.listed = brain->IsAlive() && !brain->OutsideThePlayersFight();
+        } else {
+            // A marked target with no brain (a practice dummy) is always in play.
+            s.owner = marker->damagableComponent();
+            s.damagable = s.sameAs;
+            s.listed = s.sameAs != nullptr;
+        }
+        return s;
+    }
+    for (const auto& c : n->components())
+        if (auto* d = dynamic_cast<IEnemyTeamDamagable*>(c.get()); d && !c->isDestroyed()) {
+            s.owner = c.get();
+            s.damagable = d;
+            s.listed = true;
+            break;
+        }
+    return s;
+}
+
 void PlayerTeamTargetFinder::Fill(EnemyList& list, float radius, Vec3 center) {
     overlappedColliders.fill(nullptr);
     list.clear();
     const int count = PhysicsOf(engine()).OverlapSphere(center, radius, overlappedColliders,
                                                         LayersMaskHandler::Instance()->EnemyLayer);
     for (int i = 0; i < count; ++i) {
-        Node* n = overlappedColliders[static_cast<size_t>(i)]->node();
-        if (const auto* marker = n->GetComponent<EnemyDamageCollider>()) {
-            EnemyBrainBase* brain = marker->enemyBrain.get();
-            IEnemyTeamDamagable* damagable = marker->GetDamagable();
-            const bool listed =
-                damagable && std::any_of(list.begin(), list.end(),
-                                         [&](const Entry& e) { return e.damagable == damagable; });
-            if (listed) continue;
-            if (!brain) {
-                // A marked target with no brain (a practice dummy) is always in play.
-                if (damagable) list.push_back({marker->damagableComponent(), damagable});
-                continue;
-            }
-            if (!brain->IsAlive() || brain->OutsideThePlayersFight()) continue;
-            list.push_back({brain, brain});
-        } else {
-            for (const auto& c : n->components())
-                if (auto* d = dynamic_cast<IEnemyTeamDamagable*>(c.get()); d && !c->isDestroyed()) {
-                    list.push_back({c.get(), d});
-                    break;
-                }
-        }
+        const Seen& s = Look(overlappedColliders[static_cast<size_t>(i)]);
+        // An enemy with several marked colliders is listed once.
+        if (s.marked && s.sameAs &&
+            std::any_of(list.begin(), list.end(),
+                        [&](const Entry& e) { return e.damagable == s.sameAs; }))
+            continue;
+        if (s.listed) list.push_back({s.owner, s.damagable});
     }
 }
 

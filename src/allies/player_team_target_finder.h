@@ -72,11 +72,24 @@ private:
     };
     using EnemyList = std::vector<Entry>;
     const EnemyList& List(bool ally) const { return ally ? allyValidEnemies : enemiesList; }
+    /// What a collider found stands for. Both lists meet mostly the same colliders in a frame,
+    /// and nothing changes between the two searches, so each is looked at once a frame.
+    struct Seen {
+        Collider* collider = nullptr;
+        bool marked = false;                     // an enemy's damage collider
+        IEnemyTeamDamagable* sameAs = nullptr;   // marked: its target, listed once
+        Component* owner = nullptr;              // the entry it makes
+        IEnemyTeamDamagable* damagable = nullptr;
+        bool listed = false;                     // in play: it makes an entry
+    };
+    const Seen& Look(Collider* collider);
     void Fill(EnemyList& list, float radius, Vec3 center);
     Vec3 FirstEntryWithMoreThan(int neighbours, bool& found);
     static IEnemyTeamDamagable* Damagable(const Entry& entry);
 
     std::array<Collider*, kBufferSize> overlappedColliders{};
+    std::array<Seen, 2 * kBufferSize> seen_{};  // this frame's, both searches together
+    size_t seenCount_ = 0;
     EnemyList enemiesList;
     EnemyList allyValidEnemies;
     Handle<Node> mainCameraTransform;

@@ -268,12 +268,20 @@ void PlayToResult(Engine& engine, Bot& bot, const std::function<bool(float)>& fr
         if (engine.time().unscaledTime >= limits.seconds) break;
         if (bot.tally().level == 0 && engine.activeSceneIndex() > 0)
             bot.tally().level = engine.activeSceneIndex();
+        const bool counted = bot.tally().roundRunning();
+        const double gameBefore = engine.time().time;
+        const auto actFrom = Clock::now();
         bot.Act(engine);
         const auto now = Clock::now();
         const float real = std::chrono::duration<float>(now - last).count();
         last = now;
         if (!frame(real)) break;
+        const auto frameEnd = Clock::now();
         bot.Observe(engine);
+        if (counted)
+            bot.tally().CountFrame(std::chrono::duration<double>(Clock::now() - actFrom).count(),
+                                   std::chrono::duration<double>(frameEnd - now).count(),
+                                   engine.time().time - gameBefore);
         ++frames;
     }
     Tally& tally = bot.tally();

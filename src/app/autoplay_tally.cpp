@@ -27,7 +27,18 @@ nlohmann::json Tally::ToJson() const {
         {"cards", cards},
         {"realSeconds", realSeconds},
         {"realTimeRatio", realSeconds > 0.0 ? seconds / realSeconds : 0.0},
+        {"roundRealSeconds", roundRealSeconds},
+        {"roundRatio", roundRealSeconds > 0.0 ? roundGameSeconds / roundRealSeconds : 0.0},
+        {"frameRatio", roundFrameSeconds > 0.0 ? roundGameSeconds / roundFrameSeconds : 0.0},
     };
+}
+
+void Tally::CountFrame(double loopSeconds, double frameSeconds, double gameSeconds) {
+    // The level's load, the start screen and the frame that starts the round are start-up.
+    if (!roundRunning()) return;
+    roundRealSeconds += loopSeconds;
+    roundFrameSeconds += frameSeconds;
+    roundGameSeconds += gameSeconds;
 }
 
 void Tally::Observe(Engine& engine) {

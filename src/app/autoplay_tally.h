@@ -34,6 +34,17 @@ struct Tally {
     std::vector<std::string> cards;
     /// Wall-clock seconds the run took, and game time over wall time.
     double realSeconds = 0.0;
+    /// The play alone, start-up left out: the frames from the one after the round's start to the
+    /// run's end. Game seconds they advanced, the wall time of those frames with the bot's
+    /// decisions, and the engine's frames alone.
+    double roundGameSeconds = 0.0;
+    double roundRealSeconds = 0.0;
+    double roundFrameSeconds = 0.0;
+
+    /// After a frame that took `loopSeconds` of wall time (`frameSeconds` of it the engine's
+    /// frame) and advanced game time by `gameSeconds`: counted once the round runs.
+    void CountFrame(double loopSeconds, double frameSeconds, double gameSeconds);
+    bool roundRunning() const { return startedAt_.has_value(); }
 
     nlohmann::json ToJson() const;
 

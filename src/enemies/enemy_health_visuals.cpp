@@ -44,8 +44,12 @@ void EnemyHealthVisuals::OnCreated() {
 
 void EnemyHealthVisuals::OnFrame() {
     Node* canvas = canvasTransform.get();
-    if (canvas && glm::length(canvasForwardVector) > 1e-6f)
-        canvas->SetRotation(LookRotation(canvasForwardVector));
+    if (!canvas || !(glm::length(canvasForwardVector) > 1e-6f)) return;
+    if (canvasForwardVector != facingFor_) {
+        facingFor_ = canvasForwardVector;
+        facing_ = LookRotation(canvasForwardVector);
+    }
+    canvas->SetRotation(facing_);
 }
 
 Event<EnemyHealthVisuals&>& EnemyHealthVisuals::CanvasFacingAsked() {

@@ -53,6 +53,10 @@ private:
 
     RoutineId damageRoutine{};
     RoutineId damageColorRoutine{};
+    // The facing of the last forward vector: the vector rarely changes, its rotation is asked
+    // for by every bar at every frame.
+    Vec3 facingFor_{0.0f};
+    Quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace gf

@@ -77,19 +77,24 @@ void TargetFinder::OnFrame() {
         MeleeCheck(count);
         return;
     }
-    FindClosest(count);
-    FindSecondClosest(count);
+    // Each collider is judged once for both searches: the judgement reads the enemy's brain
+    // through its components, and nothing between the two searches changes it.
+    int valid = 0;
+    for (int i = 0; i < count; ++i)
+        if (Collider* c = nearestEnemies[static_cast<size_t>(i)]; IsValid(c))
+            validEnemies[static_cast<size_t>(valid++)] = c;
+    const std::span<Collider* const> targets(validEnemies.data(), static_cast<size_t>(valid));
+    FindClosest(targets);
+    FindSecondClosest(targets);
     if (!firstTargetFound) data->FirstClosestEnemy.reset();
     if (!secondTargetFound) data->SecondClosestEnemy.reset();
 }
 
-void TargetFinder::FindClosest(int count) {
+void TargetFinder::FindClosest(std::span<Collider* const> targets) {
     tempClosestDistance = std::numeric_limits<float>::max();
     firstTargetFound = false;
     const Vec3 here = node()->position();
-    for (int i = 0; i < count; ++i) {
-        Collider* c = nearestEnemies[static_cast<size_t>(i)];
-        if (!IsValid(c)) continue;
+    for (Collider* c : targets) {
         const Vec3 d = c->node()->position() - here;
         const float sq = glm::dot(d, d);
         if (sq < tempClosestDistance) {
@@ -100,14 +105,13 @@ void TargetFinder::FindClosest(int count) {
     }
 }
 
-void TargetFinder::FindSecondClosest(int count) {
+void TargetFinder::FindSecondClosest(std::span<Collider* const> targets) {
     tempSecondClosestDistance = std::numeric_limits<float>::max();
     secondTargetFound = false;
     const Vec3 here = node()->position();
     Node* first = Data->FirstClosestEnemy.get();
-    for (int i = 0; i < count; ++i) {
-        Collider* c = nearestEnemies[static_cast<size_t>(i)];
-        if (!IsValid(c) || c->node() == first) continue;
+    for (Collider* c : targets) {
+        if (c->node() == first) continue;
         const Vec3 d = c->node()->position() - here;
         const float sq = glm::dot(d, d);
         if (sq < tempSecondClosestDistance) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "framework/weapon_type.h"
 #include "platform/scene/object.h"
@@ -44,11 +45,12 @@ public:
     static constexpr int kBufferSize = 50;
 
 private:
-    void FindClosest(int count);
-    void FindSecondClosest(int count);
+    void FindClosest(std::span<Collider* const> targets);
+    void FindSecondClosest(std::span<Collider* const> targets);
     void MeleeCheck(int count);
 
     std::array<Collider*, kBufferSize> nearestEnemies{};
+    std::array<Collider*, kBufferSize> validEnemies{};
 };
 
 }  // namespace gf

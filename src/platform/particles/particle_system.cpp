@@ -366,6 +366,11 @@ void ParticleSystem::Simulate(float dt, const ParticleCollisionWorld* world) {
         }
     }
 
+    // Most effects of a level sit pooled and spent: nothing to age, move or report.
+    if (particles_.empty() && leftTrails_.empty() && pending_.empty()) {
+        if (!emitting_) playing_ = false;
+        return;
+    }
     if (!leftTrails_.empty()) AgeLeftTrails(dt);
     Node* n = node();
     const bool local = main.simulationSpace == SimulationSpace::Local;

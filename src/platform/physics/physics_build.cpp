@@ -49,11 +49,10 @@ ShapeKey PhysicsWorldImpl::MakeKey(const Collider& c, bool hull) const {
     k.height = shape.height;
     k.axis = shape.axis;
     k.scale = AbsScale(*c.node());
-    // Asked of every collider every step: the kind of shape says whether it is a mesh, where a
-    // cast would walk the type tree.
-    if (shape.kind == ShapeSpec::Kind::Mesh)
-        if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c))
-            k.meshRevision = mesh->meshRevision();
+    // Asked of every collider at every step: the kind is final, so its type info tells it
+    // without a failed cast's walk of the class tree for every box and capsule of the level.
+    if (&c.typeInfo() == &TypeOf<MeshCollider>())
+        k.meshRevision = static_cast<const MeshCollider&>(c).meshRevision();
     k.hull = hull;
     return k;
 }
