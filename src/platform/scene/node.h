@@ -154,11 +154,12 @@ private:
     // pose touches is a likely miss. The class is aligned to a line, so the groups stay where
     // they are put.
     //
-    // Line 0, everything a local write and a dirty or active check touch: the parent, the local
-    // rotation and position, the layer the physics sync compares, and the flags.
+    // Line 0, everything a clip's rotation write, a dirty or active check and a walk up the
+    // parents for the world scale (the physics sync's, per collider and step) touch: the
+    // parent, the local rotation and scale, the layer the sync compares, and the flags.
     Node* parent_ = nullptr;
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 localPosition_{0.0f};
+    Vec3 localScale_{1.0f};
 
 public:
     /// Collision layer number (see LayerTable).
@@ -175,9 +176,10 @@ private:
     // Line 1: the world matrix, which position reads and the physics sync compares.
     alignas(64) mutable Mat4 localToWorld_{1.0f};
 
-    // Line 2: the rest of what a world update and a mark of the branch touch.
+    // Line 2: the rest of what a world update and a mark of the branch touch; position writes
+    // are a few per enemy and frame, against some thirty rotations.
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 localScale_{1.0f};
+    Vec3 localPosition_{0.0f};
     std::vector<Node*> children_;
     Scene* scene_;
 
