@@ -33,10 +33,6 @@ void Component::SetEnabled(bool enabled) {
         node_->scene().DisableComponent(this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return live_ && node_ && node_->activeInHierarchy();
-}
-
 RoutineId Component::StartRoutine(Routine routine) {
     // Switching a node off stops its routines; one started while it is off would never stop.
     if (!node_->activeInHierarchy() || destroyPending_) {

@@ -35,7 +35,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     /// Enabled, and its node active in the hierarchy: the state in which hooks are called.
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
     /// Its OnFirstEnabled has run: it has set itself up and is in play.
     bool isSetUp() const { return firstEnabledDone_; }
 
@@ -87,6 +87,9 @@ private:
     bool firstEnabledQueued_ = false;
     bool live_ = false;  // currently counted as active and enabled (OnEnabled ran)
     bool destroyPending_ = false;
+    // live_ and the node active in the hierarchy, kept as either changes: systems ask it of
+    // every member each frame, and reading the node's flag meant a miss on the node as well.
+    bool activeAndEnabled_ = false;
     uint32_t listIndex_[3] = {~0u, ~0u, ~0u};  // position on the per-phase hook lists
 };
 

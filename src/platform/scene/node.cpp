@@ -21,6 +21,8 @@ void Node::RefreshActiveInHierarchy() {
     const bool now = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // Before any hook runs: a hook may ask any component here whether it is active.
+    for (const auto& c : components_) c->activeAndEnabled_ = now && c->live_;
     scene_->OnActivationChanged(this);
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy();
 }

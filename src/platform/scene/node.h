@@ -25,9 +25,7 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
 
-    std::string tag;
-    /// Collision layer number (see LayerTable).
-    int layer = 0;
+    // `tag` and `layer` are declared with the fields below, where they lie in memory.
 
     // --- activation --------------------------------------------------------------------------
     bool activeSelf() const { return activeSelf_; }
@@ -151,26 +149,47 @@ private:
     void UpdateWorld() const;
     void RefreshActiveInHierarchy();
 
-    Scene* scene_;
-    std::string name_;
+    // Laid out by use, each group in as few cache lines as it can: in a big fight every frame
+    // writes and reads the poses of thousands of nodes scattered over memory, and each line a
+    // pose touches is a likely miss. The class is aligned to a line, so the groups stay where
+    // they are put.
+    //
+    // Line 0, everything a clip's rotation write, a dirty or active check and a walk up the
+    // parents for the world scale (the physics sync's, per collider and step) touch: the
+    // parent, the local rotation and scale, the layer the sync compares, and the flags.
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    size_t sceneIndex_ = 0;
-
-    Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
 
-    mutable Mat4 localToWorld_{1.0f};
-    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool worldDirty_ = true;
+public:
+    /// Collision layer number (see LayerTable).
+    int layer = 0;
 
+private:
+    mutable bool worldDirty_ = true;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool survivesLoads_ = false;
     bool destroyPending_ = false;
     bool awake_ = false;  // built into the live scene (not a file still being loaded)
+    bool survivesLoads_ = false;
+
+    // Line 1: the world matrix, which position reads and the physics sync compares.
+    alignas(64) mutable Mat4 localToWorld_{1.0f};
+
+    // Line 2: the rest of what a world update and a mark of the branch touch; position writes
+    // are a few per enemy and frame, against some thirty rotations.
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localPosition_{0.0f};
+    std::vector<Node*> children_;
+    Scene* scene_;
+
+    // Cold: what only look-ups, loads and tear-down read.
+    std::vector<std::unique_ptr<Component>> components_;
+    size_t sceneIndex_ = 0;
+    std::string name_;
+
+public:
+    std::string tag;
 };
 
 }  // namespace gf

@@ -6,24 +6,36 @@
 
 namespace gf {
 
-Scene::Scene(Engine& engine) : engine_(&engine) {}
+namespace {
+// An enemy is some thirty nodes: a block holds several, and a scene of a few nodes wastes little.
+constexpr size_t kNodesPerBlock = 256;
+}  // namespace
+
+Scene::Scene(Engine& engine)
+    : engine_(&engine), nodePool_(sizeof(Node), alignof(Node), kNodesPerBlock) {}
 
 Scene::~Scene() {
     // Tear down without hooks: the engine is going away, nothing may run any more.
     roots_.clear();
-    for (auto& n : nodes_) {
+    for (Node* n : nodes_) {
         n->children_.clear();
         n->components_.clear();
+    }
+    for (Node* n : nodes_) {
+        n->~Node();
+        nodePool_.Free(n);
     }
     nodes_.clear();
 }
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
-    auto owned = std::unique_ptr<Node>(new Node(*this, std::move(name)));
-    Node* node = owned.get();
+    // Room first, so that the push below cannot throw and lose the node.
+    if (nodes_.size() == nodes_.capacity()) nodes_.reserve(std::max<size_t>(64, 2 * nodes_.size()));
+    void* slot = nodePool_.Allocate();
+    Node* node = new (slot) Node(*this, std::move(name));
     node->sceneIndex_ = nodes_.size();
     node->awake_ = building_ == 0;
-    nodes_.push_back(std::move(owned));
+    nodes_.push_back(node);
     node->parent_ = parent;
     if (parent) {
         parent->children_.push_back(node);
@@ -91,6 +103,7 @@ void Scene::CreateComponent(Component* c) {
 
 void Scene::EnableComponent(Component* c) {
     c->live_ = true;
+    c->activeAndEnabled_ = c->node_->activeInHierarchy_;
     c->OnEnabled();
     if (!c->firstEnabledDone_ && !c->firstEnabledQueued_) {
         c->firstEnabledQueued_ = true;
@@ -100,6 +113,7 @@ void Scene::EnableComponent(Component* c) {
 
 void Scene::DisableComponent(Component* c) {
     c->live_ = false;
+    c->activeAndEnabled_ = false;
     c->OnDisabled();
 }
 
@@ -218,7 +232,7 @@ void Scene::RunLateFrameSteps() {
 
 void Scene::BroadcastAppPaused(bool paused) {
     for (size_t i = 0; i < nodes_.size(); ++i) {
-        Node* n = nodes_[i].get();
+        Node* n = nodes_[i];
         if (!n->awake_ || !n->activeInHierarchy_) continue;
         for (size_t k = 0; k < n->components_.size(); ++k) {
             Component* c = n->components_[k].get();
@@ -327,6 +341,8 @@ void Scene::FreeNode(Node* node) {
         nodes_[index]->sceneIndex_ = index;
     }
     nodes_.pop_back();
+    node->~Node();
+    nodePool_.Free(node);
 }
 
 void Scene::RemoveFromLists(Component* c) {

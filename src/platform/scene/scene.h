@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/memory/slot_pool.h"
 #include "platform/random/random.h"
 #include "platform/routines/routine_scheduler.h"
 #include "platform/scene/delayed_calls.h"
@@ -106,7 +107,9 @@ private:
     Random random_;
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
-    std::vector<std::unique_ptr<Node>> nodes_;
+    // Every node lives in a slot of this pool, in the order made (see SlotPool).
+    SlotPool nodePool_;
+    std::vector<Node*> nodes_;
     std::vector<Node*> roots_;
     static constexpr size_t kBands = static_cast<size_t>(StepOrder::Count);
     // Per hook, one list per step-order band, each in the order its members joined.
