@@ -104,13 +104,14 @@ private:
     bool OpSetController(std::string path) { return SetController(std::string_view(path)); }
     // NOLINTEND(performance-unnecessary-value-param)
 
-    struct Binding {
-        std::string path;
-        TrackProperty property;
-        Handle<Node> node;
-        Vec4 sum;
-        float weight;
-        Node* target = nullptr;  // `node` as of `bindingsResolvedAt_`
+    // A part of the model the clips move (one node and property), with this frame's blend of
+    // what the playing clips say of it. Kept small and in one array, and the nodes' handles
+    // apart in `partNodes_`: the pose walks these for every animator every frame.
+    struct Part {
+        Vec4 sum{0.0f};
+        Node* target = nullptr;  // `partNodes_` as of `bindingsResolvedAt_`
+        float weight = 0.0f;
+        TrackProperty property = TrackProperty::Position;
     };
     struct PlayingState {
         int index = -1;
@@ -138,6 +139,8 @@ private:
     /// Clip weights of a state (blend spaces weigh several), written into `weights_`.
     void StateWeights(int state);
     void Accumulate(const PlayingState& s, float weight);
+    /// Adds clip `c` at normalised time `normalized` and weight `w` to the parts' sums.
+    void AccumulateClip(size_t c, double normalized, bool loop, float w);
     void SamplePose();
     void StateUpdates();
     void Motion();
@@ -147,11 +150,14 @@ private:
     PlayingState current_, from_;
     int fromState_ = -1;
     float fadeTime_ = 0.0f, fadeDuration_ = 0.0f;
-    std::vector<Binding> bindings_;
+    std::vector<Part> parts_;
+    std::vector<Handle<Node>> partNodes_;  // per part
     // The scene's hierarchy changes when the bound nodes were last looked up: none of them can
     // have gone while that count stays the same.
     uint64_t bindingsResolvedAt_ = ~uint64_t{0};
-    std::vector<std::vector<int>> trackBindings_;  // [clip][track] -> binding
+    // The part each track moves, all clips' tracks in a row; clip c's start at `clipTracks_[c]`.
+    std::vector<uint32_t> trackParts_;
+    std::vector<uint32_t> clipTracks_;
     std::vector<float> weights_;                   // per clip, this frame
     std::vector<LiveStateComponent> stateComponents_;
     AnimationSystem* system_ = nullptr;

@@ -128,6 +128,51 @@ TEST(Clips, MotionCallbackRunsOncePerFrame) {
     EXPECT_TRUE(off->frames.empty()) << "a disabled component takes no motion";
 }
 
+TEST(Clips, MotionGoesToTheAnimatedNodesOwnComponentsAsTheyComeAndGo) {
+    Rig r;
+    auto* own = r.root->AddComponent<MotionProbe>();
+    // A second model whose only callback hangs below its animated node, not on it.
+    Node* other = r.Spawn("Other");
+    Node* otherArm = r.Spawn("Arm", other);
+    auto* below = otherArm->AddComponent<MotionProbe>();
+    other->AddComponent<Animator>()->SetController(r.anim->controller());
+    r.Frames(3);
+    EXPECT_EQ(own->frames.size(), 3u);
+    EXPECT_TRUE(below->frames.empty()) << "a part's component is not the animated node's";
+
+    auto* late = other->AddComponent<MotionProbe>();
+    r.Frames(2);
+    EXPECT_EQ(late->frames.size(), 2u) << "a callback added after the start is asked too";
+
+    own->Destroy();
+    r.Frames(2);  // the destroyed callback is freed at the end of the first of these frames
+    EXPECT_EQ(late->frames.size(), 4u);
+    EXPECT_TRUE(below->frames.empty());
+}
+
+TEST(Clips, BlendSpaceEventsComeFromItsHeaviestClip) {
+    // Both clips call OnHit half-way, each with its own argument.
+    const char* kEvents = R"({
+      "parameters": [{"name": "xValue", "type": "float"}],
+      "clips": {
+        "Left": {"length": 1.0, "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [-4, 0, 0]]]}],
+                 "events": [{"time": 0.5, "function": "OnHit", "int": 1}]},
+        "Right": {"length": 1.0, "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [4, 0, 0]]]}],
+                  "events": [{"time": 0.5, "function": "OnHit", "int": 2}]}
+      },
+      "states": [{"name": "Strafe", "blend": {"x": "xValue", "motions": [{"clip": "Left", "position": -1}, {"clip": "Right", "position": 1}]}}]
+    })";
+    const std::pair<float, int> cases[] = {{-0.6f, 1}, {0.6f, 2}, {-1.0f, 1}, {3.0f, 2}};
+    for (auto [x, expected] : cases) {
+        Rig r;
+        r.anim->SetController(test::Controller(r.engine(), "test/blend_events", kEvents));
+        r.anim->SetFloat("xValue", x);
+        r.Frames(40);
+        ASSERT_EQ(r.probe->hits.size(), 1u) << "xValue " << x;
+        EXPECT_EQ(r.probe->hits[0].arg, expected) << "xValue " << x;
+    }
+}
+
 TEST(Clips, DestroyedNodeInAnEventStopsQuietly) {
     Rig r;
     r.Frames(29);
