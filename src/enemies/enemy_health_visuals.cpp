@@ -1,7 +1,6 @@
 #include "enemies/enemy_health_visuals.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "framework/effect_cues.h"
 #include "platform/reflect/type_builder.h"
@@ -15,12 +14,6 @@ namespace gf {
 
 namespace {
 constexpr const char* kTint = "_TintColor";
-
-// Equal to the bit, unlike ==, which takes -0 for 0 and never takes NaN for itself.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 }  // namespace
 
 void EnemyHealthVisuals::Describe(TypeBuilder<EnemyHealthVisuals>& t) {
@@ -51,18 +44,8 @@ void EnemyHealthVisuals::OnCreated() {
 
 void EnemyHealthVisuals::OnFrame() {
     Node* canvas = canvasTransform.get();
-    if (!canvas || !(glm::length(canvasForwardVector) > 1e-6f)) return;
-    // Most frames the enemy has not turned: with the same direction, the same turn of the
-    // canvas's parent and the canvas as it was left, the turn would come out as it stands.
-    const Node* parent = canvas->parent();
-    const Quat parentTurn = parent ? parent->rotation() : Quat(1.0f, 0.0f, 0.0f, 0.0f);
-    if (SameBits(canvasForwardVector, facedAlong_) && SameBits(parentTurn, facedParent_) &&
-        SameBits(canvas->localRotation(), facedLocal_))
-        return;
-    canvas->SetRotation(LookRotation(canvasForwardVector));
-    facedAlong_ = canvasForwardVector;
-    facedParent_ = parentTurn;
-    facedLocal_ = canvas->localRotation();
+    if (canvas && glm::length(canvasForwardVector) > 1e-6f)
+        canvas->SetRotation(LookRotation(canvasForwardVector));
 }
 
 Event<EnemyHealthVisuals&>& EnemyHealthVisuals::CanvasFacingAsked() {

@@ -3,8 +3,6 @@
 // The bar's canvas always faces along one direction (toward the camera), however the enemy turns.
 #pragma once
 
-#include <limits>
-
 #include "platform/events/event.h"
 #include "platform/math/math.h"
 #include "platform/routines/routine.h"
@@ -55,11 +53,6 @@ private:
 
     RoutineId damageRoutine{};
     RoutineId damageColorRoutine{};
-    // What the canvas was last turned from (the direction, its parent's world turn) and the
-    // turn it was left with; NaN at first, so that the first frame always turns it.
-    Vec3 facedAlong_{std::numeric_limits<float>::quiet_NaN()};
-    Quat facedParent_{1.0f, 0.0f, 0.0f, 0.0f};
-    Quat facedLocal_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace gf

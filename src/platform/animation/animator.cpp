@@ -138,31 +138,28 @@ void Animator::Bind() {
     parts_.clear();
     partNodes_.clear();
     bindingsResolvedAt_ = ~uint64_t{0};
-    trackParts_.clear();
-    clipTracks_.clear();
     weights_.clear();
     if (!controller_) return;
     weights_.assign(controller_->clips.size(), 0.0f);
-    std::vector<const ClipTrack*> firstTrack;  // per part, the track that made it
-    for (size_t c = 0; c < controller_->clips.size(); ++c) {
-        clipTracks_.push_back(static_cast<uint32_t>(trackParts_.size()));
-        for (const ClipTrack& track : controller_->clips[c].tracks) {
-            size_t found = 0;
-            while (found < firstTrack.size() && (firstTrack[found]->path != track.path ||
-                                                 firstTrack[found]->property != track.property))
-                ++found;
-            if (found == firstTrack.size()) {
-                Node* target = node()->FindRelative(track.path);
-                if (!target)
-                    log::Error("{}: clip \"{}\" animates \"{}\", which is not below \"{}\"",
-                               controller_->path, controller_->clips[c].name, track.path,
-                               node()->Path());
-                firstTrack.push_back(&track);
-                parts_.push_back({Vec4(0.0f), target, 0.0f, track.property});
-                partNodes_.emplace_back(target);
+    for (const AnimClip& clip : controller_->clips)
+        for (const ClipTrack& track : clip.tracks)
+            if (track.part >= controller_->parts.size() ||
+                controller_->parts[track.part].path != track.path ||
+                controller_->parts[track.part].property != track.property) {
+                log::Error("{}: clip \"{}\" was changed without its parts indexed again",
+                           controller_->path, clip.name);
+                return;
             }
-            trackParts_.push_back(static_cast<uint32_t>(found));
-        }
+    parts_.reserve(controller_->parts.size());
+    partNodes_.reserve(controller_->parts.size());
+    for (const AnimPart& part : controller_->parts) {
+        Node* target = node()->FindRelative(part.path);
+        if (!target)
+            log::Error("{}: clip \"{}\" animates \"{}\", which is not below \"{}\"",
+                       controller_->path, controller_->clips[part.clip].name, part.path,
+                       node()->Path());
+        parts_.push_back({Vec4(0.0f), target, 0.0f, part.property});
+        partNodes_.emplace_back(target);
     }
 }
 
@@ -252,7 +249,7 @@ std::string Animator::currentStateName() const {
 }
 
 void Animator::EnterState(int index, double normalized) {
-    current_ = {index, normalized, normalized, true};
+    current_ = {normalized, normalized, index, true};
     const uint32_t generation = generation_;
     const AnimStateInfo info = Info(current_);
     for (auto& sc : stateComponents_)
@@ -478,9 +475,8 @@ void Animator::AccumulateClip(size_t c, double normalized, bool loop, float w) {
     const AnimClip& clip = controller_->clips[c];
     const double n = loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0, 1.0);
     const float t = static_cast<float>(n) * clip.length;
-    const uint32_t* part = trackParts_.data() + clipTracks_[c];
     for (const ClipTrack& track : clip.tracks) {
-        Part& b = parts_[*part++];
+        Part& b = parts_[track.part];
         if (track.property == TrackProperty::Rotation) {
             Quat q = track.SampleRotation(t);
             Vec4 v(q.x, q.y, q.z, q.w);
@@ -549,6 +545,27 @@ void Animator::Motion() {
         AnimatorMotion* m = MotionOf(c);  // by type first: most components take no motion
         if (m && !c->isDestroyed() && c->isActiveAndEnabled()) m->OnAnimatorMotion(*this);
     }
+}
+
+namespace {
+
+// Every cache line of an object, for the memory to fetch while other work goes on.
+void PrefetchLines(const void* p, size_t size) {
+    const auto* c = static_cast<const char*>(p);
+    for (size_t at = 0; at < size; at += 64) __builtin_prefetch(c + at);
+    __builtin_prefetch(c + size - 1);
+}
+
+}  // namespace
+
+void Animator::PrefetchOwn() const {
+    if (!parts_.empty()) PrefetchLines(parts_.data(), parts_.size() * sizeof(Part));
+    if (const Node* n = node()) PrefetchLines(n, sizeof(Node));
+}
+
+void Animator::PrefetchTargets() const {
+    for (const Part& p : parts_)
+        if (p.target) PrefetchLines(p.target, sizeof(Node));
 }
 
 void Animator::Advance(float dt) {

@@ -88,6 +88,10 @@ public:
 
     /// One animation frame of `dt` seconds (the AnimationSystem calls this).
     void Advance(float dt);
+    /// Asks the memory for what Advance reads, a few animators ahead of it: its own parts and
+    /// node, and then the nodes its clips move. Changes nothing.
+    void PrefetchOwn() const;
+    void PrefetchTargets() const;
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -104,9 +108,9 @@ private:
     bool OpSetController(std::string path) { return SetController(std::string_view(path)); }
     // NOLINTEND(performance-unnecessary-value-param)
 
-    // A part of the model the clips move (one node and property), with this frame's blend of
-    // what the playing clips say of it. Kept small and in one array, and the nodes' handles
-    // apart in `partNodes_`: the pose walks these for every animator every frame.
+    // A part of the model the clips move (the controller's part of the same index), with this
+    // frame's blend of what the playing clips say of it. Kept small and in one array, the
+    // nodes' handles apart in `partNodes_`: the pose walks these for every animator every frame.
     struct Part {
         Vec4 sum{0.0f};
         Node* target = nullptr;  // `partNodes_` as of `bindingsResolvedAt_`
@@ -114,10 +118,10 @@ private:
         TrackProperty property = TrackProperty::Position;
     };
     struct PlayingState {
-        int index = -1;
         double normalized = 0.0;  // passes of the clip so far
         double previous = 0.0;    // `normalized` one frame ago
-        bool fresh = true;        // just entered: events at the very start still to fire
+        int index = -1;
+        bool fresh = true;  // just entered: events at the very start still to fire
     };
     struct LiveStateComponent {
         int state;
@@ -145,24 +149,23 @@ private:
     void StateUpdates();
     void Motion();
 
+    // What every frame reads, together; then what only binding, blend spaces and swaps use.
     const AnimController* controller_ = nullptr;
-    std::vector<float> values_;
     PlayingState current_, from_;
     int fromState_ = -1;
     float fadeTime_ = 0.0f, fadeDuration_ = 0.0f;
-    std::vector<Part> parts_;
-    std::vector<Handle<Node>> partNodes_;  // per part
+    uint32_t generation_ = 0;  // moves on with every controller swap and jump, to stop stale loops
+    std::vector<Part> parts_;  // one per part of the controller
     // The scene's hierarchy changes when the bound nodes were last looked up: none of them can
     // have gone while that count stays the same.
     uint64_t bindingsResolvedAt_ = ~uint64_t{0};
-    // The part each track moves, all clips' tracks in a row; clip c's start at `clipTracks_[c]`.
-    std::vector<uint32_t> trackParts_;
-    std::vector<uint32_t> clipTracks_;
-    std::vector<float> weights_;                   // per clip, this frame
+    std::vector<float> values_;
     std::vector<LiveStateComponent> stateComponents_;
+
+    std::vector<Handle<Node>> partNodes_;  // per part
+    std::vector<float> weights_;           // per clip, this frame (blend spaces)
     AnimationSystem* system_ = nullptr;
-    uint32_t generation_ = 0;
-    bool wasDisabled_ = false;  // moves on with every controller swap and jump, to stop stale loops
+    bool wasDisabled_ = false;
 };
 
 }  // namespace gf
