@@ -560,6 +560,7 @@ void PrefetchLines(const void* p, size_t size) {
 
 void Animator::PrefetchOwn() const {
     if (!parts_.empty()) PrefetchLines(parts_.data(), parts_.size() * sizeof(Part));
+    if (!values_.empty()) __builtin_prefetch(values_.data());
     if (const Node* n = node()) PrefetchLines(n, sizeof(Node));
 }
 
