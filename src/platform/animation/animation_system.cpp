@@ -85,15 +85,6 @@ size_t AnimationSystem::animatorCount() const {
         std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
 }
 
-namespace {
-
-void PrefetchObject(const Animator* a) {
-    const auto* c = reinterpret_cast<const char*>(a);
-    for (size_t at = 0; at < sizeof(Animator); at += 64) __builtin_prefetch(c + at);
-}
-
-}  // namespace
-
 void AnimationSystem::Animate(Engine& engine) {
     const float dt = engine.time().deltaTime;
     iterating_ = true;
@@ -102,8 +93,8 @@ void AnimationSystem::Animate(Engine& engine) {
     // longer fits the caches: the next animators' are fetched while this one works.
     auto ahead = [this](size_t i) { return i < animators_.size() ? animators_[i] : nullptr; };
     for (size_t i = 0; i < animators_.size(); ++i) {
-        if (const Animator* a = ahead(i + 3)) PrefetchObject(a);
-        if (const Animator* a = ahead(i + 2)) a->PrefetchOwn();
+        if (const Animator* a = ahead(i + 3)) a->PrefetchSelf();
+        if (const Animator* a = ahead(i + 2)) a->PrefetchData();
         if (const Animator* a = ahead(i + 1)) a->PrefetchTargets();
         if (Animator* a = animators_[i]; a && a->isActiveAndEnabled()) a->Advance(dt);
     }

@@ -462,7 +462,7 @@ void Animator::CallEvent(const ClipEvent& event) {
 void Animator::Accumulate(const PlayingState& s, float weight) {
     const StateDef& def = controller_->states[s.index];
     if (def.clip >= 0) {
-        AccumulateClip(static_cast<size_t>(def.clip), s.normalized, def.loop, 1.0f * weight);
+        AccumulateClip(static_cast<size_t>(def.clip), s.normalized, def.loop, weight);
         return;
     }
     StateWeights(s.index);
@@ -558,7 +558,11 @@ void PrefetchLines(const void* p, size_t size) {
 
 }  // namespace
 
-void Animator::PrefetchOwn() const {
+void Animator::PrefetchSelf() const {
+    PrefetchLines(this, sizeof(Animator));
+}
+
+void Animator::PrefetchData() const {
     if (!parts_.empty()) PrefetchLines(parts_.data(), parts_.size() * sizeof(Part));
     if (!values_.empty()) __builtin_prefetch(values_.data());
     if (const Node* n = node()) PrefetchLines(n, sizeof(Node));

@@ -88,9 +88,11 @@ public:
 
     /// One animation frame of `dt` seconds (the AnimationSystem calls this).
     void Advance(float dt);
-    /// Asks the memory for what Advance reads, a few animators ahead of it: its own parts and
-    /// node, and then the nodes its clips move. Changes nothing.
-    void PrefetchOwn() const;
+    /// Ask the memory for what Advance reads, in three steps a few animators ahead of it, each
+    /// reading only what the one before fetched: the animator itself, then its parts,
+    /// parameters and node, then the nodes its clips move. They change nothing.
+    void PrefetchSelf() const;
+    void PrefetchData() const;
     void PrefetchTargets() const;
 
     void OnEnabled() override;
