@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "brain_fixture.h"
 #include "enemies/mini_enemy_brain.h"
 #include "platform/scene/node.h"
@@ -93,11 +95,26 @@ TEST_F(HealthVisuals, TheDeathFadeGlowsThenBurstsWhereTheEnemyStood) {
 }
 
 TEST_F(HealthVisuals, TheBarKeepsFacingOneWayWhileTheEnemyTurns) {
-    v->FixHealthCanvasRotation(Vec3(0, 0, -2));
-    e->node()->SetRotation(EulerDegrees(Vec3(0, 90, 0)));
-    w.Frames(1);
-    const Vec3 f = v->canvasTransform->forward();
-    EXPECT_NEAR(f.z, -1.0f, 1e-4f);
+    struct Step {
+        float yaw;       // the enemy's, in degrees
+        Vec3 along;      // the direction the bar is asked to face
+        bool knocked;    // something else turned the canvas since the last frame
+    };
+    // Held frames come between the turns: a bar left alone while nothing moved must still face
+    // the right way when the enemy, the direction or the canvas itself changes afterwards.
+    const Step steps[] = {{90, {0, 0, -2}, false},  {90, {0, 0, -2}, false},
+                          {90, {0, 0, -2}, true},   {-30, {0, 0, -2}, false},
+                          {-30, {0, 0, -2}, false}, {-30, {1, 0, 0}, false},
+                          {-30, {1, 0, 0}, true},   {200, {1, 0, 0}, false}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        e->node()->SetRotation(EulerDegrees(Vec3(0, s.yaw, 0)));
+        if (s.knocked) v->canvasTransform->SetLocalRotation(EulerDegrees(Vec3(0, 45, 0)));
+        v->FixHealthCanvasRotation(s.along);
+        w.Frames(1);
+        const Vec3 f = v->canvasTransform->forward();
+        EXPECT_NEAR(glm::distance(f, glm::normalize(s.along)), 0.0f, 1e-4f) << "step " << i;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Clips belong to a controller (anim_controller.h) and are immutable once loaded.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct ClipTrack {
     std::string path;
     TrackProperty property = TrackProperty::Position;
     std::vector<TrackKey> keys;  // sorted by time, at least one
+    /// The controller's part this track moves (AnimController::IndexParts).
+    uint32_t part = 0;
 
     Vec3 SampleVector(float time) const;
     Quat SampleRotation(float time) const;

@@ -420,7 +420,22 @@ std::unique_ptr<AnimController> AnimController::FromJson(const Json& j, const st
         ReadContext::Scope s(ctx, "defaultState");
         return ctx.Error("no state named \"" + def + "\""), fail();
     }
+    c->IndexParts();
     return c;
+}
+
+void AnimController::IndexParts() {
+    parts.clear();
+    for (size_t c = 0; c < clips.size(); ++c)
+        for (ClipTrack& track : clips[c].tracks) {
+            size_t found = 0;
+            while (found < parts.size() &&
+                   (parts[found].path != track.path || parts[found].property != track.property))
+                ++found;
+            if (found == parts.size())
+                parts.push_back({track.path, track.property, static_cast<int>(c)});
+            track.part = static_cast<uint32_t>(found);
+        }
 }
 
 int AnimController::FindParameter(uint32_t hash) const {

@@ -79,6 +79,14 @@ struct StateDef {
     std::vector<StateComponentDef> components;
 };
 
+/// A part of the model that some clip moves: one node (by its path below the animated node) and
+/// one of its properties. Every animator of the controller binds one node per part.
+struct AnimPart {
+    std::string path;
+    TrackProperty property = TrackProperty::Position;
+    int clip = 0;  // the first clip that moves it
+};
+
 class AnimController {
 public:
     /// Reads a controller; on failure returns nullptr and appends "file: /json/path: message"
@@ -93,6 +101,13 @@ public:
     std::vector<StateDef> states;
     std::vector<Transition> transitions;  // any-state ones first, then in file order
     int defaultState = 0;
+    /// Every part the clips move, in the order the clips first name them.
+    std::vector<AnimPart> parts;
+
+    /// Fills `parts` and each track's `part` from the clips. Done once a file is read, so that
+    /// an animator finds a track's part without a look-up of its own; clips built or changed
+    /// in code call it again.
+    void IndexParts();
 
     int FindParameter(uint32_t hash) const;
     int FindState(uint32_t hash) const;

@@ -89,8 +89,15 @@ void AnimationSystem::Animate(Engine& engine) {
     const float dt = engine.time().deltaTime;
     iterating_ = true;
     // Animators enabled during the pass join it at the end of the list, this frame.
-    for (size_t i = 0; i < animators_.size(); ++i)
+    // Each animator's data and the nodes it moves lie scattered in memory, and a crowd's no
+    // longer fits the caches: the next animators' are fetched while this one works.
+    auto ahead = [this](size_t i) { return i < animators_.size() ? animators_[i] : nullptr; };
+    for (size_t i = 0; i < animators_.size(); ++i) {
+        if (const Animator* a = ahead(i + 3)) a->PrefetchSelf();
+        if (const Animator* a = ahead(i + 2)) a->PrefetchData();
+        if (const Animator* a = ahead(i + 1)) a->PrefetchTargets();
         if (Animator* a = animators_[i]; a && a->isActiveAndEnabled()) a->Advance(dt);
+    }
     for (size_t i = 0; i < iks_.size(); ++i)
         if (ArmIK* ik = iks_[i]; ik && ik->isActiveAndEnabled()) ik->Solve();
     iterating_ = false;

@@ -135,30 +135,31 @@ void Animator::SetController(const AnimController* controller) {
 }
 
 void Animator::Bind() {
-    bindings_.clear();
+    parts_.clear();
+    partNodes_.clear();
     bindingsResolvedAt_ = ~uint64_t{0};
-    trackBindings_.clear();
     weights_.clear();
     if (!controller_) return;
-    trackBindings_.resize(controller_->clips.size());
     weights_.assign(controller_->clips.size(), 0.0f);
-    for (size_t c = 0; c < controller_->clips.size(); ++c) {
-        for (const ClipTrack& track : controller_->clips[c].tracks) {
-            int found = -1;
-            for (size_t b = 0; b < bindings_.size(); ++b)
-                if (bindings_[b].path == track.path && bindings_[b].property == track.property)
-                    found = static_cast<int>(b);
-            if (found < 0) {
-                Node* target = node()->FindRelative(track.path);
-                if (!target)
-                    log::Error("{}: clip \"{}\" animates \"{}\", which is not below \"{}\"",
-                               controller_->path, controller_->clips[c].name, track.path,
-                               node()->Path());
-                bindings_.push_back({track.path, track.property, target, Vec4(0.0f), 0.0f});
-                found = static_cast<int>(bindings_.size() - 1);
+    for (const AnimClip& clip : controller_->clips)
+        for (const ClipTrack& track : clip.tracks)
+            if (track.part >= controller_->parts.size() ||
+                controller_->parts[track.part].path != track.path ||
+                controller_->parts[track.part].property != track.property) {
+                log::Error("{}: clip \"{}\" was changed without its parts indexed again",
+                           controller_->path, clip.name);
+                return;
             }
-            trackBindings_[c].push_back(found);
-        }
+    parts_.reserve(controller_->parts.size());
+    partNodes_.reserve(controller_->parts.size());
+    for (const AnimPart& part : controller_->parts) {
+        Node* target = node()->FindRelative(part.path);
+        if (!target)
+            log::Error("{}: clip \"{}\" animates \"{}\", which is not below \"{}\"",
+                       controller_->path, controller_->clips[part.clip].name, part.path,
+                       node()->Path());
+        parts_.push_back({Vec4(0.0f), target, 0.0f, part.property});
+        partNodes_.emplace_back(target);
     }
 }
 
@@ -248,7 +249,7 @@ std::string Animator::currentStateName() const {
 }
 
 void Animator::EnterState(int index, double normalized) {
-    current_ = {index, normalized, normalized, true};
+    current_ = {normalized, normalized, index, true};
     const uint32_t generation = generation_;
     const AnimStateInfo info = Info(current_);
     for (auto& sc : stateComponents_)
@@ -394,18 +395,20 @@ void Animator::StateWeights(int state) {
 }
 
 void Animator::Step(PlayingState& s, float dt) {
-    StateWeights(s.index);
     const StateDef& def = controller_->states[s.index];
+    // A state of one clip weighs that clip alone: no table of weights to fill and search.
+    if (def.clip < 0) StateWeights(s.index);
     const float length = StateLength(s.index);
     s.previous = s.normalized;
     s.normalized += static_cast<double>(dt) * def.speed * speed / length;
     const bool inclusive = s.fresh;
     s.fresh = false;
     // Events come from the clip that weighs most (all of a plain state's one clip).
-    int clip = -1;
-    for (size_t c = 0; c < weights_.size(); ++c)
-        if (weights_[c] > 0.0f && (clip < 0 || weights_[c] > weights_[clip]))
-            clip = static_cast<int>(c);
+    int clip = def.clip;
+    if (clip < 0)
+        for (size_t c = 0; c < weights_.size(); ++c)
+            if (weights_[c] > 0.0f && (clip < 0 || weights_[c] > weights_[clip]))
+                clip = static_cast<int>(c);
     if (clip < 0) return;
     const AnimClip& ac = controller_->clips[clip];
     FireEvents(ac, s.previous * ac.length, s.normalized * ac.length, def.loop, inclusive);
@@ -457,45 +460,49 @@ void Animator::CallEvent(const ClipEvent& event) {
 }
 
 void Animator::Accumulate(const PlayingState& s, float weight) {
-    StateWeights(s.index);
     const StateDef& def = controller_->states[s.index];
-    for (size_t c = 0; c < weights_.size(); ++c) {
-        const float w = weights_[c] * weight;
-        if (w <= 0.0f) continue;
-        const AnimClip& clip = controller_->clips[c];
-        double n = s.normalized;
-        n = def.loop ? n - std::floor(n) : std::clamp(n, 0.0, 1.0);
-        const float t = static_cast<float>(n) * clip.length;
-        for (size_t k = 0; k < clip.tracks.size(); ++k) {
-            Binding& b = bindings_[trackBindings_[c][k]];
-            const ClipTrack& track = clip.tracks[k];
-            if (track.property == TrackProperty::Rotation) {
-                Quat q = track.SampleRotation(t);
-                Vec4 v(q.x, q.y, q.z, q.w);
-                if (glm::dot(v, b.sum) < 0.0f) v = -v;
-                b.sum += v * w;
-            } else {
-                b.sum += Vec4(track.SampleVector(t), 0.0f) * w;
-            }
-            b.weight += w;
+    if (def.clip >= 0) {
+        AccumulateClip(static_cast<size_t>(def.clip), s.normalized, def.loop, weight);
+        return;
+    }
+    StateWeights(s.index);
+    for (size_t c = 0; c < weights_.size(); ++c)
+        AccumulateClip(c, s.normalized, def.loop, weights_[c] * weight);
+}
+
+void Animator::AccumulateClip(size_t c, double normalized, bool loop, float w) {
+    if (w <= 0.0f) return;
+    const AnimClip& clip = controller_->clips[c];
+    const double n = loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0, 1.0);
+    const float t = static_cast<float>(n) * clip.length;
+    for (const ClipTrack& track : clip.tracks) {
+        Part& b = parts_[track.part];
+        if (track.property == TrackProperty::Rotation) {
+            Quat q = track.SampleRotation(t);
+            Vec4 v(q.x, q.y, q.z, q.w);
+            if (glm::dot(v, b.sum) < 0.0f) v = -v;
+            b.sum += v * w;
+        } else {
+            b.sum += Vec4(track.SampleVector(t), 0.0f) * w;
         }
+        b.weight += w;
     }
 }
 
 void Animator::SamplePose() {
-    if (bindings_.empty()) return;
-    for (Binding& b : bindings_) b.sum = Vec4(0.0f), b.weight = 0.0f;
+    if (parts_.empty()) return;
+    for (Part& b : parts_) b.sum = Vec4(0.0f), b.weight = 0.0f;
     // Looked up again only once a node somewhere has left its parent (moved or taken away):
     // a look-up per bound part and frame was a tenth of the animation's cost.
     if (const uint64_t changes = node()->scene().hierarchyChanges();
         changes != bindingsResolvedAt_) {
-        for (Binding& b : bindings_) b.target = b.node.get();
+        for (size_t i = 0; i < parts_.size(); ++i) parts_[i].target = partNodes_[i].get();
         bindingsResolvedAt_ = changes;
     }
     const float fade = fromState_ >= 0 ? std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f) : 1.0f;
     if (fromState_ >= 0) Accumulate(from_, 1.0f - fade);
     Accumulate(current_, fade);
-    for (Binding& b : bindings_) {
+    for (Part& b : parts_) {
         Node* target = b.target;
         if (!target || b.weight <= 0.0f) continue;
         // A part that only some of the playing clips move keeps the rest of its pose.
@@ -532,11 +539,38 @@ void Animator::StateUpdates() {
 
 void Animator::Motion() {
     Node* n = node();
+    if (!AnimatorMotion::AnyOn(*n)) return;
     for (size_t i = 0; i < n->components().size(); ++i) {
         Component* c = n->components()[i].get();
         AnimatorMotion* m = MotionOf(c);  // by type first: most components take no motion
         if (m && !c->isDestroyed() && c->isActiveAndEnabled()) m->OnAnimatorMotion(*this);
     }
+}
+
+namespace {
+
+// Every cache line of an object, for the memory to fetch while other work goes on.
+void PrefetchLines(const void* p, size_t size) {
+    const auto* c = static_cast<const char*>(p);
+    for (size_t at = 0; at < size; at += 64) __builtin_prefetch(c + at);
+    __builtin_prefetch(c + size - 1);
+}
+
+}  // namespace
+
+void Animator::PrefetchSelf() const {
+    PrefetchLines(this, sizeof(Animator));
+}
+
+void Animator::PrefetchData() const {
+    if (!parts_.empty()) PrefetchLines(parts_.data(), parts_.size() * sizeof(Part));
+    if (!values_.empty()) __builtin_prefetch(values_.data());
+    if (const Node* n = node()) PrefetchLines(n, sizeof(Node));
+}
+
+void Animator::PrefetchTargets() const {
+    for (const Part& p : parts_)
+        if (p.target) PrefetchLines(p.target, sizeof(Node));
 }
 
 void Animator::Advance(float dt) {

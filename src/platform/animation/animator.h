@@ -88,6 +88,12 @@ public:
 
     /// One animation frame of `dt` seconds (the AnimationSystem calls this).
     void Advance(float dt);
+    /// Ask the memory for what Advance reads, in three steps a few animators ahead of it, each
+    /// reading only what the one before fetched: the animator itself, then its parts,
+    /// parameters and node, then the nodes its clips move. They change nothing.
+    void PrefetchSelf() const;
+    void PrefetchData() const;
+    void PrefetchTargets() const;
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -104,19 +110,20 @@ private:
     bool OpSetController(std::string path) { return SetController(std::string_view(path)); }
     // NOLINTEND(performance-unnecessary-value-param)
 
-    struct Binding {
-        std::string path;
-        TrackProperty property;
-        Handle<Node> node;
-        Vec4 sum;
-        float weight;
-        Node* target = nullptr;  // `node` as of `bindingsResolvedAt_`
+    // A part of the model the clips move (the controller's part of the same index), with this
+    // frame's blend of what the playing clips say of it. Kept small and in one array, the
+    // nodes' handles apart in `partNodes_`: the pose walks these for every animator every frame.
+    struct Part {
+        Vec4 sum{0.0f};
+        Node* target = nullptr;  // `partNodes_` as of `bindingsResolvedAt_`
+        float weight = 0.0f;
+        TrackProperty property = TrackProperty::Position;
     };
     struct PlayingState {
-        int index = -1;
         double normalized = 0.0;  // passes of the clip so far
         double previous = 0.0;    // `normalized` one frame ago
-        bool fresh = true;        // just entered: events at the very start still to fire
+        int index = -1;
+        bool fresh = true;  // just entered: events at the very start still to fire
     };
     struct LiveStateComponent {
         int state;
@@ -138,25 +145,29 @@ private:
     /// Clip weights of a state (blend spaces weigh several), written into `weights_`.
     void StateWeights(int state);
     void Accumulate(const PlayingState& s, float weight);
+    /// Adds clip `c` at normalised time `normalized` and weight `w` to the parts' sums.
+    void AccumulateClip(size_t c, double normalized, bool loop, float w);
     void SamplePose();
     void StateUpdates();
     void Motion();
 
+    // What every frame reads, together; then what only binding, blend spaces and swaps use.
     const AnimController* controller_ = nullptr;
-    std::vector<float> values_;
     PlayingState current_, from_;
     int fromState_ = -1;
     float fadeTime_ = 0.0f, fadeDuration_ = 0.0f;
-    std::vector<Binding> bindings_;
+    uint32_t generation_ = 0;  // moves on with every controller swap and jump, to stop stale loops
+    std::vector<Part> parts_;  // one per part of the controller
     // The scene's hierarchy changes when the bound nodes were last looked up: none of them can
     // have gone while that count stays the same.
     uint64_t bindingsResolvedAt_ = ~uint64_t{0};
-    std::vector<std::vector<int>> trackBindings_;  // [clip][track] -> binding
-    std::vector<float> weights_;                   // per clip, this frame
+    std::vector<float> values_;
     std::vector<LiveStateComponent> stateComponents_;
+
+    std::vector<Handle<Node>> partNodes_;  // per part
+    std::vector<float> weights_;           // per clip, this frame (blend spaces)
     AnimationSystem* system_ = nullptr;
-    uint32_t generation_ = 0;
-    bool wasDisabled_ = false;  // moves on with every controller swap and jump, to stop stale loops
+    bool wasDisabled_ = false;
 };
 
 }  // namespace gf

@@ -6,11 +6,20 @@
 namespace gf {
 
 class Animator;
+class Node;
 
 class AnimatorMotion {
 public:
-    virtual ~AnimatorMotion() = default;
+    AnimatorMotion();
+    AnimatorMotion(const AnimatorMotion& other);
+    AnimatorMotion& operator=(const AnimatorMotion&) = default;
+    virtual ~AnimatorMotion();
     virtual void OnAnimatorMotion(Animator& animator) = 0;
+
+    /// Whether a component of `node` takes the callback. Every callback that exists is known,
+    /// and there are only a few (the hero's), so an animator on a node without one (every
+    /// enemy's) need not walk its node's components and read each one's type every frame.
+    static bool AnyOn(const Node& node);
 };
 
 }  // namespace gf

@@ -128,6 +128,109 @@ TEST(Clips, MotionCallbackRunsOncePerFrame) {
     EXPECT_TRUE(off->frames.empty()) << "a disabled component takes no motion";
 }
 
+TEST(Clips, EachNodeAndPropertyIsOnePartWhicheverClipsMoveIt) {
+    const char* kParts = R"({
+      "parameters": [{"name": "Go", "type": "trigger"}],
+      "clips": {
+        "Slide": {"length": 1.0, "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [2, 0, 0]]]}]},
+        "Turn": {"length": 1.0, "tracks": [
+          {"path": "Arm", "property": "rotation", "keys": [[0, [0, 90, 0]]]},
+          {"path": "Arm", "property": "position", "keys": [[0, [0, 0, 0]]]}]}
+      },
+      "states": [{"name": "Slide", "clip": "Slide"}, {"name": "Turn", "clip": "Turn"}],
+      "transitions": [{"from": "Slide", "to": "Turn", "conditions": [{"parameter": "Go"}], "duration": 1.0}]
+    })";
+    Rig r;
+    r.anim->SetController(test::Controller(r.engine(), "test/parts", kParts));
+    const AnimController& c = *r.anim->controller();
+    ASSERT_EQ(c.parts.size(), 2u);
+    const auto& slide = c.clips[c.FindClip("Slide")].tracks;
+    const auto& turn = c.clips[c.FindClip("Turn")].tracks;
+    EXPECT_EQ(slide[0].part, turn[1].part) << "both move Arm's position";
+    EXPECT_NE(turn[0].part, turn[1].part);
+
+    r.Frames(1);
+    EXPECT_NEAR(r.arm->localPosition().x, 2.0f, 1e-5f);
+    r.anim->SetTrigger("Go");
+    r.Frames(30);  // half-way: the position is blended, the turn (Turn's alone) under way
+    EXPECT_NEAR(r.arm->localPosition().x, 1.0f, 0.05f);
+    EXPECT_GT(glm::degrees(glm::angle(r.arm->localRotation())), 10.0f);
+    r.Frames(40);
+    EXPECT_NEAR(glm::distance(r.arm->localPosition(), Vec3(0.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::degrees(glm::angle(r.arm->localRotation())), 90.0f, 1e-2f);
+}
+
+TEST(Clips, ATrackAddedInCodeMovesNothingUntilThePartsAreIndexedAgain) {
+    std::vector<std::string> errors;
+    auto c = AnimController::FromJson(nlohmann::json::parse(kClips), "test/changed", errors);
+    ASSERT_TRUE(c);
+    c->clips[c->FindClip("Still")].tracks.push_back(
+        {"Arm", TrackProperty::Scale, {{0.0f, Vec3(3.0f), {}}}});
+    AnimController* changed = c.get();
+    test::SceneFixture f;
+    Node* root = f.Spawn("Model");
+    Node* arm = f.Spawn("Arm", root);
+    auto* anim = root->AddComponent<Animator>();
+    f.engine().GetSystem<AnimationSystem>()->AddController("test/changed", std::move(c));
+    anim->SetController(changed);
+    anim->Play("Still");
+    f.Frames(2);
+    EXPECT_EQ(arm->localPosition(), Vec3(0.0f)) << "a stale index binds nothing";
+    EXPECT_EQ(arm->localScale(), Vec3(1.0f));
+
+    changed->IndexParts();
+    anim->SetController(changed);
+    anim->Play("Still");
+    f.Frames(2);
+    EXPECT_EQ(arm->localPosition(), Vec3(0, 5, 0));
+    EXPECT_EQ(arm->localScale(), Vec3(3.0f));
+}
+
+TEST(Clips, MotionGoesToTheAnimatedNodesOwnComponentsAsTheyComeAndGo) {
+    Rig r;
+    auto* own = r.root->AddComponent<MotionProbe>();
+    // A second model whose only callback hangs below its animated node, not on it.
+    Node* other = r.Spawn("Other");
+    Node* otherArm = r.Spawn("Arm", other);
+    auto* below = otherArm->AddComponent<MotionProbe>();
+    other->AddComponent<Animator>()->SetController(r.anim->controller());
+    r.Frames(3);
+    EXPECT_EQ(own->frames.size(), 3u);
+    EXPECT_TRUE(below->frames.empty()) << "a part's component is not the animated node's";
+
+    auto* late = other->AddComponent<MotionProbe>();
+    r.Frames(2);
+    EXPECT_EQ(late->frames.size(), 2u) << "a callback added after the start is asked too";
+
+    own->Destroy();
+    r.Frames(2);  // the destroyed callback is freed at the end of the first of these frames
+    EXPECT_EQ(late->frames.size(), 4u);
+    EXPECT_TRUE(below->frames.empty());
+}
+
+TEST(Clips, BlendSpaceEventsComeFromItsHeaviestClip) {
+    // Both clips call OnHit half-way, each with its own argument.
+    const char* kEvents = R"({
+      "parameters": [{"name": "xValue", "type": "float"}],
+      "clips": {
+        "Left": {"length": 1.0, "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [-4, 0, 0]]]}],
+                 "events": [{"time": 0.5, "function": "OnHit", "int": 1}]},
+        "Right": {"length": 1.0, "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [4, 0, 0]]]}],
+                  "events": [{"time": 0.5, "function": "OnHit", "int": 2}]}
+      },
+      "states": [{"name": "Strafe", "blend": {"x": "xValue", "motions": [{"clip": "Left", "position": -1}, {"clip": "Right", "position": 1}]}}]
+    })";
+    const std::pair<float, int> cases[] = {{-0.6f, 1}, {0.6f, 2}, {-1.0f, 1}, {3.0f, 2}};
+    for (auto [x, expected] : cases) {
+        Rig r;
+        r.anim->SetController(test::Controller(r.engine(), "test/blend_events", kEvents));
+        r.anim->SetFloat("xValue", x);
+        r.Frames(40);
+        ASSERT_EQ(r.probe->hits.size(), 1u) << "xValue " << x;
+        EXPECT_EQ(r.probe->hits[0].arg, expected) << "xValue " << x;
+    }
+}
+
 TEST(Clips, DestroyedNodeInAnEventStopsQuietly) {
     Rig r;
     r.Frames(29);
