@@ -8,18 +8,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/memory/address_sanitizer.h"
 #include "platform/memory/block_pool.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GF_POOL_BULLET 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GF_POOL_BULLET 0
-#endif
-#endif
-#ifndef GF_POOL_BULLET
-#define GF_POOL_BULLET 1
-#endif
+#define GF_POOL_BULLET (!GF_ADDRESS_SANITIZER)
 
 namespace gf {
 namespace {

@@ -11,16 +11,9 @@
 #include <cstddef>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define GF_SLOT_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GF_SLOT_POOL 0
-#endif
-#endif
-#ifndef GF_SLOT_POOL
-#define GF_SLOT_POOL 1
-#endif
+#include "platform/memory/address_sanitizer.h"
+
+#define GF_SLOT_POOL (!GF_ADDRESS_SANITIZER)
 
 namespace gf {
 
