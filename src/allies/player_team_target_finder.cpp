@@ -94,9 +94,9 @@ void PlayerTeamTargetFinder::Fill(EnemyList& list, float radius, Vec3 center) {
     for (int i = 0; i < count; ++i) {
         const Seen& s = Look(overlappedColliders[static_cast<size_t>(i)]);
         // An enemy with several marked colliders is listed once.
-        if (s.marked && s.sameAs &&
-            std::any_of(list.begin(), list.end(),
-                        [&](const Entry& e) { return e.damagable == s.sameAs; }))
+        if (s.marked && s.sameAs && std::any_of(list.begin(), list.end(), [&](const Entry& e) {
+                return e.damagable == s.sameAs;
+            }))
             continue;
         if (s.listed) list.push_back({s.owner, s.damagable});
     }

@@ -76,11 +76,11 @@ private:
     /// and nothing changes between the two searches, so each is looked at once a frame.
     struct Seen {
         Collider* collider = nullptr;
-        bool marked = false;                     // an enemy's damage collider
-        IEnemyTeamDamagable* sameAs = nullptr;   // marked: its target, listed once
-        Component* owner = nullptr;              // the entry it makes
+        bool marked = false;                    // an enemy's damage collider
+        IEnemyTeamDamagable* sameAs = nullptr;  // marked: its target, listed once
+        Component* owner = nullptr;             // the entry it makes
         IEnemyTeamDamagable* damagable = nullptr;
-        bool listed = false;                     // in play: it makes an entry
+        bool listed = false;  // in play: it makes an entry
     };
     const Seen& Look(Collider* collider);
     void Fill(EnemyList& list, float radius, Vec3 center);

@@ -96,9 +96,9 @@ TEST_F(HealthVisuals, TheDeathFadeGlowsThenBurstsWhereTheEnemyStood) {
 
 TEST_F(HealthVisuals, TheBarKeepsFacingOneWayWhileTheEnemyTurns) {
     struct Step {
-        float yaw;       // the enemy's, in degrees
-        Vec3 along;      // the direction the bar is asked to face
-        bool knocked;    // something else turned the canvas since the last frame
+        float yaw;     // the enemy's, in degrees
+        Vec3 along;    // the direction the bar is asked to face
+        bool knocked;  // something else turned the canvas since the last frame
     };
     // Held frames come between the turns: a bar left alone while nothing moved must still face
     // the right way when the enemy, the direction or the canvas itself changes afterwards.

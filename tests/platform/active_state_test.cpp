@@ -37,8 +37,11 @@ namespace {
 // Root > Mid > Leaf, a probe on Leaf; Other is a second root, switched off.
 struct Tree {
     explicit Tree(test::SceneFixture& f)
-        : root(f.Spawn("Root")), mid(f.Spawn("Mid", root)), leaf(f.Spawn("Leaf", mid)),
-          other(f.Spawn("Other")), probe(leaf->AddComponent<ProbeComponent>()) {
+        : root(f.Spawn("Root")),
+          mid(f.Spawn("Mid", root)),
+          leaf(f.Spawn("Leaf", mid)),
+          other(f.Spawn("Other")),
+          probe(leaf->AddComponent<ProbeComponent>()) {
         other->SetActive(false);
     }
     Node* root;
@@ -58,43 +61,56 @@ TEST(ActiveState, FollowsEveryChangeOfTheNodeTheAncestorsAndTheComponent) {
         {"untouched", [](Tree&) {}, true},
         {"own node off", [](Tree& t) { t.leaf->SetActive(false); }, false},
         {"grandparent off", [](Tree& t) { t.root->SetActive(false); }, false},
-        {"grandparent off and on", [](Tree& t) {
+        {"grandparent off and on",
+         [](Tree& t) {
              t.root->SetActive(false);
              t.root->SetActive(true);
-         }, true},
-        {"parent off, own node off and on", [](Tree& t) {
+         },
+         true},
+        {"parent off, own node off and on",
+         [](Tree& t) {
              t.mid->SetActive(false);
              t.leaf->SetActive(false);
              t.leaf->SetActive(true);
-         }, false},
+         },
+         false},
         {"disabled", [](Tree& t) { t.probe->SetEnabled(false); }, false},
-        {"disabled and enabled", [](Tree& t) {
+        {"disabled and enabled",
+         [](Tree& t) {
              t.probe->SetEnabled(false);
              t.probe->SetEnabled(true);
-         }, true},
-        {"enabled while its node is off, node back on", [](Tree& t) {
+         },
+         true},
+        {"enabled while its node is off, node back on",
+         [](Tree& t) {
              t.probe->SetEnabled(false);
              t.leaf->SetActive(false);
              t.probe->SetEnabled(true);
              t.leaf->SetActive(true);
-         }, true},
+         },
+         true},
         {"moved under a node that is off", [](Tree& t) { t.leaf->SetParent(t.other); }, false},
-        {"moved under an inactive branch, then to the roots", [](Tree& t) {
+        {"moved under an inactive branch, then to the roots",
+         [](Tree& t) {
              t.leaf->SetParent(t.other);
              t.leaf->SetParent(nullptr);
-         }, true},
-        {"moved with its parent under a node that is off", [](Tree& t) {
-             t.mid->SetParent(t.other);
-         }, false},
-        {"the node that is off switched on after the move", [](Tree& t) {
+         },
+         true},
+        {"moved with its parent under a node that is off",
+         [](Tree& t) { t.mid->SetParent(t.other); }, false},
+        {"the node that is off switched on after the move",
+         [](Tree& t) {
              t.mid->SetParent(t.other);
              t.other->SetActive(true);
-         }, true},
+         },
+         true},
         {"destroyed, still there until the frame ends", [](Tree& t) { t.leaf->Destroy(); }, true},
-        {"destroyed, then its node off", [](Tree& t) {
+        {"destroyed, then its node off",
+         [](Tree& t) {
              t.leaf->Destroy();
              t.leaf->SetActive(false);
-         }, false},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,8 +119,7 @@ TEST(ActiveState, FollowsEveryChangeOfTheNodeTheAncestorsAndTheComponent) {
         f.Frames(1);
         c.change(t);
         EXPECT_EQ(t.probe->isActiveAndEnabled(), c.expected);
-        EXPECT_EQ(t.probe->isActiveAndEnabled(),
-                  t.probe->enabled() && t.leaf->activeInHierarchy());
+        EXPECT_EQ(t.probe->isActiveAndEnabled(), t.probe->enabled() && t.leaf->activeInHierarchy());
         f.Frames(1);  // the flush of what was destroyed must not trip over the state either
     }
 }

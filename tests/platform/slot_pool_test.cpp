@@ -37,8 +37,8 @@ TEST(SlotPool, SlotsAreAlignedApartAndKeepTheirContents) {
 
 TEST(SlotPool, FreedSlotsAreTakenAgainBeforeTheHeapIsAsked) {
     SlotPool pool(48, 16, 8);
-    std::vector<void*> slots;
-    for (int i = 0; i < 20; ++i) slots.push_back(pool.Allocate());
+    std::vector<void*> slots(20);
+    for (void*& slot : slots) slot = pool.Allocate();
     const size_t blocks = pool.blocks();
     const std::set<void*> first(slots.begin(), slots.end());
     // Deaths and replacements: the same number freed and made again, over and over.

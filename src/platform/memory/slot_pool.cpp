@@ -33,7 +33,7 @@ void* SlotPool::Allocate() {
             // Reserve first: a push_back that throws after the block was taken would lose it.
             blocks_.reserve(blocks_.size() + 1);
             cursor_ = static_cast<char*>(
-                ::operator new(slotSize_ * slotsPerBlock_, std::align_val_t(alignment_)));
+                ::operator new(slotSize_* slotsPerBlock_, std::align_val_t(alignment_)));
             end_ = cursor_ + slotSize_ * slotsPerBlock_;
             blocks_.push_back(cursor_);
         }

@@ -269,9 +269,8 @@ void NavigationImpl::SetAvoidance(AgentState& s) {
     // (idle beyond its detection range, striking, halted) and would otherwise weigh a dozen
     // identical samples against its neighbours every step.
     dtCrowdAgent* ag = crowd->getEditableAgent(s.crowdIndex);
-    ag->params.updateFlags = WantsToMove(*ag)
-                                 ? s.built.updateFlags
-                                 : s.built.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    ag->params.updateFlags =
+        WantsToMove(*ag) ? s.built.updateFlags : s.built.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE;
 }
 
 void NavigationImpl::WriteBack(AgentState& s, float dt) {

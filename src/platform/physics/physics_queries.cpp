@@ -63,11 +63,11 @@ void Walk(const PhysicsWorldImpl& w, OverlapWalk& walk, Vec3 center, float reach
     CollectProxies collect;
     collect.out = &walk.candidates;
     for (const btDbvt& tree : w.broadphase.m_sets)
-        if (tree.m_root) tree.collideTVNoStackAlloc(tree.m_root, walk.volume, w.queryStack, collect);
-    std::sort(walk.candidates.begin(), walk.candidates.end(),
-              [](const QueryCandidate& a, const QueryCandidate& b) {
-                  return a.sequence < b.sequence;
-              });
+        if (tree.m_root)
+            tree.collideTVNoStackAlloc(tree.m_root, walk.volume, w.queryStack, collect);
+    std::sort(
+        walk.candidates.begin(), walk.candidates.end(),
+        [](const QueryCandidate& a, const QueryCandidate& b) { return a.sequence < b.sequence; });
 }
 
 // The walk that answers a query of `reach` around `center`: the kept one if it holds the query,

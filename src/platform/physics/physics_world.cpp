@@ -35,7 +35,8 @@ public:
         // Two still solids, known by their groups: the crowd's kinematic enemies jostling one
         // another make most of the pairs asked, and this answers them without reading the
         // objects.
-        if ((p0->m_collisionFilterGroup & kStillSolid) && (p1->m_collisionFilterGroup & kStillSolid))
+        if ((p0->m_collisionFilterGroup & kStillSolid) &&
+            (p1->m_collisionFilterGroup & kStillSolid))
             return false;
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);

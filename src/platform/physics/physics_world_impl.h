@@ -178,16 +178,16 @@ struct PhysicsWorldImpl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     uint64_t nextSequence = 1;
-    std::vector<ColliderState*> colliders;           // in the world
-    std::vector<BodyState*> bodies;                  // in the world
-    std::vector<ColliderState*> triggers;            // triggers whose own object is in
-    std::vector<ColliderState*> leavingChildren;     // RemoveBody's list, reused
-    std::vector<TouchPair> pairs;                    // touching after the last step, sorted
-    std::vector<TouchPair> current;                  // scratch of the step being collected
-    std::vector<TouchPair> events;                   // scratch of the dispatch
-    std::vector<Collider*> rebuild;                  // scratch of the sync
-    mutable OverlapWalk overlapWalk;  // the overlap query's, kept for the next ones
-    mutable OverlapWalk smallWalk;    // a small query's own, leaving the kept one be
+    std::vector<ColliderState*> colliders;        // in the world
+    std::vector<BodyState*> bodies;               // in the world
+    std::vector<ColliderState*> triggers;         // triggers whose own object is in
+    std::vector<ColliderState*> leavingChildren;  // RemoveBody's list, reused
+    std::vector<TouchPair> pairs;                 // touching after the last step, sorted
+    std::vector<TouchPair> current;               // scratch of the step being collected
+    std::vector<TouchPair> events;                // scratch of the dispatch
+    std::vector<Collider*> rebuild;               // scratch of the sync
+    mutable OverlapWalk overlapWalk;              // the overlap query's, kept for the next ones
+    mutable OverlapWalk smallWalk;                // a small query's own, leaving the kept one be
     mutable btAlignedObjectArray<const btDbvtNode*> queryStack;
     PhysicsStats stats;
     bool dispatching = false;

@@ -135,9 +135,12 @@ TEST_F(OverlapWorld, QueriesInARowEachSeeTheWorldAsItIsThen) {
         size_t slots;
     };
     // Around one spot as the hero's finders ask, then farther off, then a small one inside.
-    const Query row[] = {{Vec3(0, 1, 0), 3.0f, 50},   {Vec3(0), 4.0f, 50},
-                         {Vec3(0), 6.0f, 100},        {Vec3(0.5f, 0, 0.5f), 1.2f, 100},
-                         {Vec3(-4.5f, 0.5f, -2.5f), 0.4f, 100}, {Vec3(3, 0, 2), 2.0f, 5},
+    const Query row[] = {{Vec3(0, 1, 0), 3.0f, 50},
+                         {Vec3(0), 4.0f, 50},
+                         {Vec3(0), 6.0f, 100},
+                         {Vec3(0.5f, 0, 0.5f), 1.2f, 100},
+                         {Vec3(-4.5f, 0.5f, -2.5f), 0.4f, 100},
+                         {Vec3(3, 0, 2), 2.0f, 5},
                          {Vec3(0, 1, 0), 3.0f, 50}};
     auto askAll = [&](const char* step) {
         for (const Query& q : row) expect(step, q.center, q.radius, q.slots);
