@@ -131,6 +131,16 @@ TEST(ContactTest, StaticCollidersNeverPairWithStaticTriggers) {
     EXPECT_EQ(Count(log, "Zone entered Rock"), 0);
 }
 
+// A gate's trigger as the levels have them: a kinematic body's box lying on the ground, its
+// notifications written to `log`.
+BoxCollider* PlaceGate(SceneFixture& f, std::vector<std::string>& log) {
+    auto* gate = PlaceBox(f, "Gate", Vec3(0, 1, 0), Vec3(4, 2, 4));
+    gate->node()->AddComponent<Rigidbody>()->SetKinematic(true);
+    gate->SetTrigger(true);
+    Record(gate->node(), log);
+    return gate;
+}
+
 // A trigger that has stood still for a while (and a crate resting in it) is left out of the
 // step's work; what moves into it, out of it or comes into the world there must still be seen,
 // and what rests in it must keep staying.
@@ -138,10 +148,7 @@ TEST(ContactTest, AStillTriggerSeesWhatMovesOrComesInAndKeepsWhatRestsInIt) {
     SceneFixture f;
     std::vector<std::string> log;
     PlaceGround(f);
-    auto* gate = PlaceBox(f, "Gate", Vec3(0, 1, 0), Vec3(4, 2, 4));
-    gate->node()->AddComponent<Rigidbody>()->SetKinematic(true);
-    gate->SetTrigger(true);
-    Record(gate->node(), log);
+    PlaceGate(f, log);
     auto* crate = PlaceBox(f, "Crate", Vec3(1, 0.6f, 0), Vec3(1));
     Rigidbody* crateBody = crate->node()->AddComponent<Rigidbody>();
     auto* post = PlaceSphere(f, "Post", Vec3(10, 1, 0), 0.5f);  // static, moved by transform
@@ -175,10 +182,7 @@ TEST(ContactTest, AMovedStaticSolidWakesTheStillTriggerItReachesAmongFewOrMany) 
         SceneFixture f;
         std::vector<std::string> log;
         PlaceGround(f);
-        auto* gate = PlaceBox(f, "Gate", Vec3(0, 1, 0), Vec3(4, 2, 4));
-        gate->node()->AddComponent<Rigidbody>()->SetKinematic(true);
-        gate->SetTrigger(true);
-        Record(gate->node(), log);
+        PlaceGate(f, log);
         for (int i = 0; i < others; ++i)
             PlaceBox(f, "Far" + std::to_string(i), Vec3(30.0f + 3.0f * i, 1, 30), Vec3(1))
                 ->SetTrigger(true);
