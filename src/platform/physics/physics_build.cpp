@@ -146,7 +146,7 @@ void PhysicsWorldImpl::InsertOwnObject(ColliderState& s) {
     o.setUserPointer(&s.objectOwner);
     s.pose = s.owner->node()->localToWorld();
     o.setWorldTransform(ShapePose(*s.owner, s.key));
-    world.addCollisionObject(&o, s.trigger ? kMovingOrTrigger : kStillSolid, kAnyGroup);
+    world.addCollisionObject(&o, s.trigger ? kMovingOrTrigger : kStillSolid, LayerBit(s.layer));
     if (s.trigger && s.triggerIndex == ~0u) {
         s.triggerIndex = static_cast<uint32_t>(triggers.size());
         triggers.push_back(&s);
@@ -246,7 +246,9 @@ void PhysicsWorldImpl::ApplyBodyKind(BodyState& b) {
         body.setDeactivationTime(0.0f);
     }
     body.setFlags(b.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
-    world.addRigidBody(&body, b.kinematic ? kStillSolid : kMovingOrTrigger, kAnyGroup);
+    int layers = 0;
+    for (const ColliderState* s : b.children) layers |= LayerBit(s->layer);
+    world.addRigidBody(&body, b.kinematic ? kStillSolid : kMovingOrTrigger, layers);
     body.setGravity(b.gravity && !b.kinematic ? world.getGravity() : btVector3(0, 0, 0));
 }
 

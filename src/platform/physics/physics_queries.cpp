@@ -111,6 +111,9 @@ ColliderState* ColliderHit(const btCollisionObject* o,
 // cast accepts. Bullet's exact sweep or ray test is the dear part of a cast, and an effect's
 // particles that collide with the ground alone would otherwise test every enemy they pass.
 bool ObjectMayMatch(const btBroadphaseProxy* proxy, uint32_t mask, QueryTriggers triggers) {
+    // The layers it stands for travel in its proxy's mask: most casts ask for a layer or two
+    // (the ground, the enemies) and pass crowds of others.
+    if (!(static_cast<uint32_t>(proxy->m_collisionFilterMask) & mask)) return false;
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const auto* owner = static_cast<const ObjectOwner*>(object->getUserPointer());
     if (!owner) return false;

@@ -18,6 +18,9 @@ namespace {
 int LayerOf(const ObjectOwner& o) {
     return o.body ? o.body->layer : o.collider->layer;
 }
+bool MadeEarlier(const ColliderState* x, const ColliderState* y) {
+    return x->sequence < y->sequence;
+}
 const BodyState* BodyOf(const ObjectOwner& o) {
     return o.body ? o.body : o.collider->body;
 }
@@ -111,6 +114,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& e) : engine(e), layers(e.layers()) {
     pairs.reserve(256);
     current.reserve(256);
     events.reserve(256);
+    joining.reserve(64);
+    leavingChildren.reserve(64);
     overlapWalk.candidates.reserve(1024);
     smallWalk.candidates.reserve(64);
 }
@@ -195,6 +200,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
         AttachToBody(s, *FindBodyFor(c));
         RebuildBody(*s.body);
     } else {
+        if (s.body) JoinTriggers(s, *s.body);
         InsertOwnObject(s);
     }
 }
@@ -209,7 +215,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c, bool rebuilding) {
         if (b && b->inWorld) RebuildBody(*b);
     } else {
         RemoveOwnObject(s);
-        s.body = nullptr;
+        LeaveTriggers(s);
     }
     s.inWorld = false;
     if (!rebuilding) ++s.generation;
@@ -232,21 +238,51 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
     b.mass = rb.mass;
     b.layer = rb.node()->layer;
     b.children.clear();
+    b.triggers.clear();
     b.listIndex = static_cast<uint32_t>(bodies.size());
     bodies.push_back(&b);
-    // Colliders already in the world below this node now move with it. Ordered by sequence,
-    // so the result does not depend on the order of the collider list.
-    for (ColliderState* s : colliders) {
+    // Colliders already in the world below this node now move with it, taken in creation
+    // order. Only the node's own branch is looked at: an enemy switched on in a crowd of
+    // hundreds has a few colliders, the world thousands.
+    CollidersBelow(*rb.node(), joining);
+    for (ColliderState* s : joining) {
         if (FindBodyFor(*s->owner) != &b || s->body == &b) continue;
         if (s->trigger) {
             RemoveOwnObject(*s);
-            s->body = &b;
+            LeaveTriggers(*s);
+            JoinTriggers(*s, b);
             InsertOwnObject(*s);
         } else {
             AttachToBody(*s, b);
         }
     }
     RebuildBody(b);
+}
+
+void PhysicsWorldImpl::CollidersBelow(const Node& node, std::vector<ColliderState*>& out) const {
+    out.clear();
+    auto visit = [this, &out](const Node& n, auto& self) -> void {
+        for (const auto& component : n.components())
+            if (const auto* c = dynamic_cast<const Collider*>(component.get()))
+                if (c->state_ && c->state_->inWorld && c->state_->world == this)
+                    out.push_back(c->state_.get());
+        for (const Node* child : n.children()) self(*child, self);
+    };
+    visit(node, visit);
+    std::sort(out.begin(), out.end(), MadeEarlier);
+}
+
+void PhysicsWorldImpl::JoinTriggers(ColliderState& s, BodyState& b) {
+    s.body = &b;
+    b.triggers.push_back(&s);
+}
+
+void PhysicsWorldImpl::LeaveTriggers(ColliderState& s) {
+    if (s.body) {
+        auto& list = s.body->triggers;
+        list.erase(std::remove(list.begin(), list.end(), &s), list.end());
+    }
+    s.body = nullptr;
 }
 
 void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
@@ -265,8 +301,11 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody& rb) {
         if (s->key.hull != WantsHull(*s)) BuildShape(*s);
         InsertOwnObject(*s);
     }
-    for (ColliderState* s : colliders) {
-        if (s->body != &b) continue;
+    // Its triggers, which have objects of their own, stay where they are without it.
+    children.assign(b.triggers.begin(), b.triggers.end());
+    b.triggers.clear();
+    std::sort(children.begin(), children.end(), MadeEarlier);
+    for (ColliderState* s : children) {
         RemoveOwnObject(*s);
         s->body = nullptr;
         InsertOwnObject(*s);

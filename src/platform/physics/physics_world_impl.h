@@ -23,7 +23,13 @@ struct PhysicsWorldImpl;
 // matrix decides everything else, so every group meets every other.
 inline constexpr int kMovingOrTrigger = btBroadphaseProxy::DefaultFilter;
 inline constexpr int kStillSolid = btBroadphaseProxy::StaticFilter;
-inline constexpr int kAnyGroup = btBroadphaseProxy::AllFilter;
+
+/// The layers of the colliders an object stands for, one bit each, kept in its proxy's filter
+/// mask: the pair filter decides pairs by itself, so Bullet reads the mask nowhere else, and a
+/// cast for some layers turns away an object of others by its proxy alone.
+inline int LayerBit(int layer) {
+    return layer >= 0 && layer < 32 ? static_cast<int>(1u << static_cast<unsigned>(layer)) : 0;
+}
 
 /// The built form of a collider's shape, compared each step to notice edits.
 struct ShapeKey {
@@ -84,6 +90,7 @@ struct BodyState {
     Vec3 velocityBefore{0.0f};  // at the start of the step: what a contact's impact speed uses
     uint8_t stillSteps = 0;     // kinematic: syncs since it last moved or was built
     std::vector<ColliderState*> children;
+    std::vector<ColliderState*> triggers;  // its triggers, each with an object of its own
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
@@ -102,36 +109,38 @@ struct QueryCandidate {
 /// Bullet's broadphase, counting its changes: a proxy made, dropped or moved, or the trees
 /// rebalanced (which may renew leaves). While the count stays, the trees' leaves and bounds
 /// are as they were.
+///
+/// It also keeps the pairs of two still solids (static colliders, kinematic bodies) from being
+/// looked for at all: the pair filter turns every one of them away, and in a packed crowd of
+/// kinematic enemies Bullet's search of its trees for each moved enemy reached mostly other
+/// enemies. A still solid's move updates its leaf in Bullet's trees as before, and then meets
+/// only the objects that can pair with it, the moving bodies and triggers, kept in a list of
+/// their own; everything else (a moving body's or a trigger's search, the pair cache) is
+/// Bullet's. The pairs found are the same: the same leaves' bounds are compared.
 class CountingBroadphase final : public btDbvtBroadphase {
 public:
+    CountingBroadphase() { movers_.reserve(256); }
     uint64_t revision() const { return revision_; }
+    /// Moving bodies and triggers, the only objects a still solid pairs with.
+    size_t movers() const { return movers_.size(); }
+
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                    int shapeType, void* userPtr, int group, int mask,
-                                   btDispatcher* dispatcher) override {
-        ++revision_;
-        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask,
-                                             dispatcher);
-    }
-    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
-        ++revision_;
-        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
-    }
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                 btDispatcher* dispatcher) override {
-        ++revision_;
-        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
-    }
-    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
-        ++revision_;
-        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
-    }
+                 btDispatcher* dispatcher) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     void resetPool(btDispatcher* dispatcher) override {
         ++revision_;
         btDbvtBroadphase::resetPool(dispatcher);
     }
 
 private:
+    void PairWithMovers(btDbvtProxy& still);
+
     uint64_t revision_ = 0;
+    std::vector<btDbvtProxy*> movers_;
 };
 
 /// A walk of the broadphase trees for the overlap query: every collider of the leaves within
@@ -182,6 +191,7 @@ struct PhysicsWorldImpl {
     std::vector<BodyState*> bodies;               // in the world
     std::vector<ColliderState*> triggers;         // triggers whose own object is in
     std::vector<ColliderState*> leavingChildren;  // RemoveBody's list, reused
+    std::vector<ColliderState*> joining;          // AddBody's list, reused
     std::vector<TouchPair> pairs;                 // touching after the last step, sorted
     std::vector<TouchPair> current;               // scratch of the step being collected
     std::vector<TouchPair> events;                // scratch of the dispatch
@@ -207,6 +217,11 @@ struct PhysicsWorldImpl {
     void RemoveOwnObject(ColliderState& s);
     void RebuildBody(BodyState& b);
     void AttachToBody(ColliderState& s, BodyState& b);
+    /// A trigger with its own object takes or leaves the body it moves with (`s.body`).
+    void JoinTriggers(ColliderState& s, BodyState& b);
+    void LeaveTriggers(ColliderState& s);
+    /// The colliders in the world on `node` and below, in creation order, into `out`.
+    void CollidersBelow(const Node& node, std::vector<ColliderState*>& out) const;
     void DetachFromBody(ColliderState& s);
     BodyState* FindBodyFor(const Collider& c) const;
     bool WantsHull(const ColliderState& s) const;

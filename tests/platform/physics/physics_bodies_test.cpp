@@ -110,6 +110,9 @@ TEST(BodyTest, ABodyAddedAtRunTimeTakesOverTheNodesColliders) {
     head->SetLocalPosition(Vec3(0, 1, 0));
     auto* headBall = head->AddComponent<SphereCollider>();
     headBall->radius = 0.3f;
+    auto* reach = f.Spawn("Reach", head)->AddComponent<SphereCollider>();
+    reach->SetTrigger(true);
+    auto* rock = PlaceBox(f, "Rock", Vec3(5, 0.5f, 0), Vec3(1));
     f.Simulate(0.2f);
     EXPECT_EQ(box->attachedRigidbody(), nullptr);
     EXPECT_NEAR(enemy->position().y, 4.0f, 1e-5f);
@@ -118,6 +121,8 @@ TEST(BodyTest, ABodyAddedAtRunTimeTakesOverTheNodesColliders) {
     body->AddForce(Vec3(0, 0, 2), ForceMode::VelocityChange);
     EXPECT_EQ(box->attachedRigidbody(), body);
     EXPECT_EQ(headBall->attachedRigidbody(), body);
+    EXPECT_EQ(reach->attachedRigidbody(), body);
+    EXPECT_EQ(rock->attachedRigidbody(), nullptr);
     f.Simulate(3.0f);
     EXPECT_LT(enemy->position().y, 1.6f);  // fell onto the ground, the child ball riding along
     EXPECT_GT(enemy->position().z, 0.5f);
@@ -127,6 +132,21 @@ TEST(BodyTest, ABodyAddedAtRunTimeTakesOverTheNodesColliders) {
     f.Simulate(0.1f);
     EXPECT_EQ(box->attachedRigidbody(), nullptr);
     EXPECT_TRUE(box->inWorld());
+    EXPECT_EQ(reach->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(reach->inWorld());
+
+    // Switched off and on, as a pooled enemy is: the same colliders join the body again.
+    auto* again = enemy->AddComponent<Rigidbody>();
+    enemy->SetActive(false);
+    EXPECT_FALSE(reach->inWorld());
+    enemy->SetActive(true);
+    f.Simulate(0.1f);
+    for (Collider* c : std::initializer_list<Collider*>{box, headBall, reach})
+        EXPECT_EQ(c->attachedRigidbody(), again) << c->node()->name();
+    reach->node()->Destroy();
+    again->SetEnabled(false);
+    f.Simulate(0.1f);
+    EXPECT_EQ(headBall->attachedRigidbody(), nullptr);
 }
 
 TEST(BodyTest, ChildCollidersFollowTheirNodesOnTheBody) {

@@ -198,6 +198,48 @@ TEST(ContactTest, AMovedStaticSolidWakesTheStillTriggerItReachesAmongFewOrMany) 
     }
 }
 
+// A kinematic body's move looks for its pairs only among the moving bodies and triggers (a few
+// one by one, many through Bullet's trees): a still trigger and a sleeping crate on its way
+// must be met, entered, left and pushed alike, while another kinematic body it passes through
+// makes no pair at all.
+TEST(ContactTest, AKinematicBodyMeetsTheTriggersAndBodiesOnItsWayAmongFewOrManyMovers) {
+    for (const int others : {0, 80}) {
+        SceneFixture f;
+        std::vector<std::string> log;
+        PlaceGround(f);
+        for (int i = 0; i < others; ++i)
+            PlaceBox(f, "Far" + std::to_string(i), Vec3(30.0f + 3.0f * i, 1, 30), Vec3(1))
+                ->SetTrigger(true);
+        auto* gate = PlaceBox(f, "Gate", Vec3(0, 1, 0), Vec3(4, 2, 1));
+        gate->SetTrigger(true);
+        Record(gate->node(), log);
+        auto* crate = PlaceBox(f, "Crate", Vec3(0, 0.5f, 4), Vec3(1));
+        Rigidbody* crateBody = crate->node()->AddComponent<Rigidbody>();
+        Record(crate->node(), log);
+        auto* post = PlaceBox(f, "Post", Vec3(0, 1, -3), Vec3(1));
+        post->node()->AddComponent<Rigidbody>()->SetKinematic(true);
+        auto* ram = PlaceBox(f, "Ram", Vec3(0, 0.75f, -6), Vec3(1, 1.5f, 1));
+        ram->node()->AddComponent<Rigidbody>()->SetKinematic(true);
+        Record(ram->node(), log);
+        f.Simulate(3.0f);
+        ASSERT_TRUE(crateBody->isSleeping()) << others << " other movers";
+        const PhysicsStats still = PhysicsOf(f.engine()).stats();
+        for (int i = 0; i < 240; ++i) {  // 12 units at 3 a second
+            ram->node()->SetPosition(ram->node()->position() + Vec3(0, 0, 3.0f / 60.0f));
+            f.Frames(1);
+            const float z = ram->node()->position().z;
+            if (z < -2.0f && z > -4.0f) {
+                EXPECT_EQ(PhysicsOf(f.engine()).stats().touchingPairs, still.touchingPairs)
+                    << others << " other movers: the ram through the post";
+            }
+        }
+        EXPECT_EQ(Count(log, "Gate entered Ram"), 1) << others << " other movers";
+        EXPECT_EQ(Count(log, "Gate left Ram"), 1) << others << " other movers";
+        EXPECT_GE(Count(log, "Crate collided Ram"), 1) << others << " other movers";
+        EXPECT_GT(crate->node()->position().z, 5.0f) << others << " other movers";
+    }
+}
+
 TEST(ContactTest, ABallLandingReportsOneCollisionWithPointsAndNormalsToBoth) {
     SceneFixture f;
     std::vector<std::string> log;

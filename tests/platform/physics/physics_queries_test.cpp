@@ -300,6 +300,45 @@ TEST_F(CastWorld, CastsMeetABodysColliderOnTheMaskWhateverItsOthers) {
     }
 }
 
+// Casts turn objects away by the layers they stand for; a layer changed by writing the node's
+// field, on a collider of its own or on a body's, moves the collider between the masks at the
+// next step.
+TEST_F(CastWorld, CastsFollowALayerChangeOnAnOwnColliderOrABodys) {
+    Node* body = f.Spawn("Body");
+    body->SetPosition(Vec3(10, 1, 0));
+    body->AddComponent<Rigidbody>()->SetKinematic(true);
+    Node* part = f.Spawn("Part", body);
+    part->layer = Layer(f, "Enemy");
+    auto* partBox = part->AddComponent<BoxCollider>();
+    f.Simulate(0.05f);
+    struct Case {
+        const char* name;
+        Collider* collider;
+        Vec3 origin;
+    };
+    const Case cases[] = {
+        {"an own collider", near, Vec3(0, 1, 2)},
+        {"a body's collider", partBox, Vec3(10, 1, -5)},
+    };
+    const uint32_t enemy = Mask(f, {"Enemy"});
+    const uint32_t player = Mask(f, {"Player"});
+    for (const auto& c : cases) {
+        auto hits = [&](uint32_t mask) {
+            RaycastHit ray, sweep;
+            physics().Raycast(c.origin, Vec3(0, 0, 1), ray, 6.0f, mask);
+            physics().SphereCast(c.origin, 0.2f, Vec3(0, 0, 1), sweep, 6.0f, mask);
+            EXPECT_EQ(ray.collider, sweep.collider) << c.name;
+            return ray.collider;
+        };
+        EXPECT_EQ(hits(enemy), c.collider) << c.name;
+        EXPECT_EQ(hits(player), nullptr) << c.name;
+        c.collider->node()->layer = Layer(f, "Player");
+        f.Simulate(0.05f);
+        EXPECT_EQ(hits(enemy), nullptr) << c.name;
+        EXPECT_EQ(hits(player), c.collider) << c.name;
+    }
+}
+
 TEST_F(CastWorld, ClosestPointsOnEachShape) {
     auto* sphere = PlaceSphere(f, "Ball", Vec3(10, 0, 0), 1.0f);
     Node* capsuleNode = f.Spawn("Capsule");
