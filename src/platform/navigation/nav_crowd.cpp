@@ -247,8 +247,14 @@ void NavigationImpl::Update(float dt) {
         if (s->crowdIndex >= 0) SetAvoidance(*s);  // its target for this step is settled
     }
     crowd->update(dt, nullptr);
-    for (AgentState* s : agents)
-        if (s->crowdIndex >= 0) WriteBack(*s, dt);
+    // In the crowd's own order: its agents lie in one array, walked front to back, where the
+    // list of ours jumps about it as enemies come and go. An obstacle carries no record.
+    const int active =
+        crowd->getActiveAgents(activeAgents.data(), static_cast<int>(activeAgents.size()));
+    for (int i = 0; i < active; ++i) {
+        const dtCrowdAgent& ag = *activeAgents[static_cast<size_t>(i)];
+        if (auto* s = static_cast<AgentState*>(ag.params.userData)) WriteBack(*s, ag, dt);
+    }
 }
 
 bool NavigationImpl::WantsToMove(const dtCrowdAgent& ag) {
@@ -273,20 +279,27 @@ void NavigationImpl::SetAvoidance(AgentState& s) {
         WantsToMove(*ag) ? s.built.updateFlags : s.built.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE;
 }
 
-void NavigationImpl::WriteBack(AgentState& s, float dt) {
+void NavigationImpl::WriteBack(AgentState& s, const dtCrowdAgent& ag, float dt) {
     NavMeshAgent& a = *s.owner;
-    const dtCrowdAgent* ag = crowd->getAgent(s.crowdIndex);
-    const Vec3 p = FromDt(ag->npos);
+    const Vec3 p = FromDt(ag.npos);
     Node& node = *a.node();
+    const Vec3 v = FromDt(ag.vel);
+    const bool turns = a.updateRotation && Horizontal(v) >= 0.05f;
+    // Read before the node is written, while its world pose is still the one worked out last
+    // frame; reading after would work it out once more, only to be marked stale again.
+    const Quat now = turns ? node.rotation() : Quat();
     // Most of a packed crowd does not move in a step; the node is left alone then, rather than
     // marking its whole branch for new world poses that come out the same.
     const Vec3 at = p + Vec3(0, a.baseOffset, 0);
-    if (at != node.position()) node.SetPosition(at);
-    s.lastWritten = node.position() - Vec3(0, a.baseOffset, 0);
-    const Vec3 v = FromDt(ag->vel);
-    if (!a.updateRotation || Horizontal(v) < 0.05f) return;
+    const Vec3 was = node.position();
+    if (at != was) {
+        node.SetPosition(at);
+        s.lastWritten = p;
+    } else {
+        s.lastWritten = was - Vec3(0, a.baseOffset, 0);
+    }
+    if (!turns) return;
     const Quat goal = glm::quatLookAtLH(glm::normalize(Vec3(v.x, 0, v.z)), Vec3(0, 1, 0));
-    const Quat now = node.rotation();
     const float angle =
         glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(now, goal)))));
     const float step = std::max(a.angularSpeed, 0.0f) * dt;

@@ -87,7 +87,8 @@ struct NavigationImpl {
     NavTileBuilder tiles;            // the scene's ground as of the last whole build
     std::vector<CarveArea> changed;  // carves come or gone since the last build
     NavigationStats stats;
-    mutable NearestAnswer lastNearest;  // forgotten whenever the mesh or its tiles change
+    mutable NearestAnswer lastNearest;        // forgotten whenever the mesh or its tiles change
+    std::vector<dtCrowdAgent*> activeAgents;  // the crowd's, sized for all it can hold
 
     /// Builds the whole mesh from the scene.
     void Build();
@@ -118,7 +119,7 @@ struct NavigationImpl {
     float Remaining(const AgentState& s) const;
     dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) const;
     void UpdateObstacle(ObstacleState& o, float dt);
-    void WriteBack(AgentState& s, float dt);
+    void WriteBack(AgentState& s, const dtCrowdAgent& ag, float dt);
     /// Whether the crowd may give the agent a desired velocity other than zero this step.
     static bool WantsToMove(const dtCrowdAgent& ag);
     /// Avoidance on for the agents that may want to move, off for the others.

@@ -140,6 +140,7 @@ void NavigationImpl::Build() {
         query->init(mesh.get(), kQueryNodes);
         crowd.reset(dtAllocCrowd());
         crowd->init(settings.maxAgents, std::max(settings.agentRadius * 4.0f, 2.0f), mesh.get());
+        activeAgents.assign(static_cast<size_t>(settings.maxAgents), nullptr);
         dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
         p.velBias = 0.5f;
         p.adaptiveDivs = 5;
