@@ -235,8 +235,20 @@ void PhysicsWorldImpl::AddBody(Rigidbody& rb) {
     b.listIndex = static_cast<uint32_t>(bodies.size());
     bodies.push_back(&b);
     // Colliders already in the world below this node now move with it. Ordered by sequence,
-    // so the result does not depend on the order of the collider list.
-    for (ColliderState* s : colliders) {
+    // so the result does not depend on the order the tree holds them in. Found from the node
+    // down, not by asking every collider in the world for its body: that walked up from each
+    // collider of every other enemy at every spawn.
+    std::vector<Collider*>& below = bodyColliders;
+    below.clear();
+    rb.node()->GetComponentsInChildren(below, /*includeInactive=*/true);
+    std::vector<ColliderState*>& joining = joiningColliders;
+    joining.clear();
+    for (Collider* c : below)
+        if (c->state_ && c->state_->inWorld) joining.push_back(c->state_.get());
+    std::sort(joining.begin(), joining.end(), [](const ColliderState* x, const ColliderState* y) {
+        return x->sequence < y->sequence;
+    });
+    for (ColliderState* s : joining) {
         if (FindBodyFor(*s->owner) != &b || s->body == &b) continue;
         if (s->trigger) {
             RemoveOwnObject(*s);

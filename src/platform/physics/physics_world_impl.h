@@ -182,6 +182,8 @@ struct PhysicsWorldImpl {
     std::vector<BodyState*> bodies;               // in the world
     std::vector<ColliderState*> triggers;         // triggers whose own object is in
     std::vector<ColliderState*> leavingChildren;  // RemoveBody's list, reused
+    std::vector<Collider*> bodyColliders;         // AddBody's look below the body, reused
+    std::vector<ColliderState*> joiningColliders;  // of them those in the world, reused
     std::vector<TouchPair> pairs;                 // touching after the last step, sorted
     std::vector<TouchPair> current;               // scratch of the step being collected
     std::vector<TouchPair> events;                // scratch of the dispatch
