@@ -24,6 +24,12 @@ public:
         items_.push_back(item);
         ++changes_;
     }
+    /// An item known not to be on the list (a membership joining, having left first): no
+    /// search of the list, which at every spawn read the whole renderer list once per renderer.
+    void Append(T* item) {
+        items_.push_back(item);
+        ++changes_;
+    }
     void Remove(T* item) {
         auto it = std::find(items_.begin(), items_.end(), item);
         if (it == items_.end()) return;
@@ -74,7 +80,7 @@ public:
         Leave();
         list_ = list;
         self_ = self;
-        if (list_) list_->Add(self_);
+        if (list_) list_->Append(self_);
     }
     void Leave() {
         if (list_) list_->Remove(self_);

@@ -20,12 +20,15 @@ Rect LayoutRect(const Rect& parent, float scale, Vec2 anchorMin, Vec2 anchorMax,
 }
 
 void Widget::OnEnabled() {
-    auto* system = engine().GetSystem<WidgetSystem>();
-    membership_.Join(system ? &system->widgetList() : nullptr, this);
+    system_ = engine().GetSystem<WidgetSystem>();
+    membership_.Join(system_ ? &system_->widgetList() : nullptr, this);
+    if (system_) system_->WidgetJoined(*this);
 }
 
 void Widget::OnDisabled() {
     membership_.Leave();
+    // The system outlives the scene and its widgets.
+    if (system_) system_->WidgetLeft(*this);
 }
 
 void Widget::Describe(TypeBuilder<Widget>& t) {

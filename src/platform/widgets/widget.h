@@ -20,6 +20,7 @@ namespace gf {
 template <class T>
 class TypeBuilder;
 class UiPainter;
+class WidgetSystem;
 
 inline constexpr Vec2 kReferenceResolution{1080.0f, 1920.0f};
 
@@ -77,6 +78,8 @@ private:
     ListMembership<Widget> membership_;
     Rect rect_;
     WidgetState state_;
+    WidgetSystem* system_ = nullptr;  // the one joined when last enabled
+    bool pathsOnScreen_ = false;  // counted into the screen's branches (not under a canvas)
 };
 
 }  // namespace gf

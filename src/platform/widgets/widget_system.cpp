@@ -56,10 +56,9 @@ void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState&
         ordered_.push_back(w);
     }
     // Only branches that lead to a widget: an enemy's model parts hold none.
-    const std::vector<Node*>& paths = widgetPaths_[static_cast<size_t>(scope)];
+    const Paths& paths = widgetPaths_[static_cast<size_t>(scope)];
     for (Node* child : node.children())
-        if (std::binary_search(paths.begin(), paths.end(), child))
-            LayoutNode(*child, own, state, camera, scope);
+        if (OnPaths(paths, child)) LayoutNode(*child, own, state, camera, scope);
 }
 
 const WorldCanvas* WidgetSystem::CanvasOf(const Node& node) const {
@@ -71,7 +70,35 @@ const WorldCanvas* WidgetSystem::CanvasOf(const Node& node) const {
     return nullptr;
 }
 
+namespace {
+
+auto PathOrder = [](const auto& entry, const Node* n) { return entry.node < n; };
+
+}  // namespace
+
+bool WidgetSystem::OnPaths(const Paths& paths, const Node* node) {
+    auto it = std::lower_bound(paths.begin(), paths.end(), node, PathOrder);
+    return it != paths.end() && it->node == node;
+}
+
+bool WidgetSystem::InWorld(const Node& node) const {
+    // By the canvas list alone, not whether a canvas is being taken away: a widget is counted
+    // out of the branches it was counted into.
+    for (const Node* n = &node; n; n = n->parent()) {
+        auto it = std::lower_bound(canvasNodes_.begin(), canvasNodes_.end(), n, PathOrder);
+        if (it != canvasNodes_.end() && it->node == n) return true;
+    }
+    return false;
+}
+
+bool WidgetSystem::PathsCurrent(const Scene& scene) const {
+    return pathsScene_ == &scene && pathsWidgetChanges_ == widgets_.changes() &&
+           pathsCanvasChanges_ == canvases_.changes() &&
+           pathsHierarchyChanges_ == scene.hierarchyChanges();
+}
+
 void WidgetSystem::RebuildPaths(const Scene& scene) {
+    ++pathRebuilds_;
     widgetComponents_.clear();
     canvasNodes_.clear();
     for (WorldCanvas* c : canvases_.items())
@@ -82,26 +109,79 @@ void WidgetSystem::RebuildPaths(const Scene& scene) {
               [](const CanvasEntry& a, const CanvasEntry& b) {
                   return a.node != b.node ? a.node < b.node : a.order < b.order;
               });
-    for (std::vector<Node*>& paths : widgetPaths_) paths.clear();
-    for (Widget* w : widgets_.items()) {
-        if (!w) continue;
-        widgetComponents_.push_back(w);
-        bool inWorld = false;
-        for (Node* n = w->node(); n && !inWorld; n = n->parent()) inWorld = CanvasOf(*n) != nullptr;
-        for (Node* n = w->node(); n; n = n->parent()) {
-            widgetPaths_[static_cast<size_t>(Scope::All)].push_back(n);
-            if (!inWorld) widgetPaths_[static_cast<size_t>(Scope::ScreenOnly)].push_back(n);
+    for (size_t scope = 0; scope < widgetPaths_.size(); ++scope) {
+        pathScratch_.clear();
+        for (Widget* w : widgets_.items()) {
+            if (!w) continue;
+            const bool counted = scope == static_cast<size_t>(Scope::All) || !InWorld(*w->node());
+            if (scope == static_cast<size_t>(Scope::All)) {
+                widgetComponents_.push_back(w);
+                w->pathsOnScreen_ = !InWorld(*w->node());
+            }
+            if (!counted) continue;
+            for (Node* n = w->node(); n; n = n->parent()) pathScratch_.push_back(n);
         }
-    }
-    for (std::vector<Node*>& paths : widgetPaths_) {
-        std::sort(paths.begin(), paths.end());
-        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        std::sort(pathScratch_.begin(), pathScratch_.end());
+        Paths& paths = widgetPaths_[scope];
+        paths.clear();
+        for (Node* n : pathScratch_) {
+            if (!paths.empty() && paths.back().node == n)
+                ++paths.back().widgets;
+            else
+                paths.push_back({n, 1});
+        }
     }
     std::sort(widgetComponents_.begin(), widgetComponents_.end());
     pathsScene_ = &scene;
     pathsWidgetChanges_ = widgets_.changes();
     pathsCanvasChanges_ = canvases_.changes();
     pathsHierarchyChanges_ = scene.hierarchyChanges();
+}
+
+void WidgetSystem::UpdatePaths(Widget& w, int step) {
+    // Only a single join or leave since the branches were current: anything else (a node that
+    // left its parent, a canvas made) waits for the next layout's rebuild.
+    const Scene& scene = w.scene();
+    if (pathsScene_ != &scene || pathsWidgetChanges_ + 1 != widgets_.changes() ||
+        pathsCanvasChanges_ != canvases_.changes() ||
+        pathsHierarchyChanges_ != scene.hierarchyChanges())
+        return;
+    auto own = std::lower_bound(widgetComponents_.begin(), widgetComponents_.end(), &w);
+    const bool listed = own != widgetComponents_.end() && *own == &w;
+    if (step > 0) {
+        if (listed) return;  // cannot be: leave it to a rebuild
+        widgetComponents_.insert(own, &w);
+        w.pathsOnScreen_ = !InWorld(*w.node());
+    } else {
+        if (!listed) return;
+        widgetComponents_.erase(own);
+    }
+    // A leave takes back what its join (or the rebuild since) counted: the same way up, as no
+    // node has left its parent since.
+    auto count = [&](Paths& paths) {
+        for (Node* n = w.node(); n; n = n->parent()) {
+            auto it = std::lower_bound(paths.begin(), paths.end(), n, PathOrder);
+            const bool found = it != paths.end() && it->node == n;
+            if (step > 0) {
+                if (found)
+                    ++it->widgets;
+                else
+                    paths.insert(it, {n, 1});
+            } else if (!found) {
+                return false;
+            } else if (--it->widgets == 0) {
+                paths.erase(it);
+            }
+        }
+        return true;
+    };
+    bool kept = count(widgetPaths_[static_cast<size_t>(Scope::All)]);
+    if (w.pathsOnScreen_) kept = count(widgetPaths_[static_cast<size_t>(Scope::ScreenOnly)]) && kept;
+    if (!kept) {
+        pathsScene_ = nullptr;  // the counts no longer hold: rebuild them
+        return;
+    }
+    pathsWidgetChanges_ = widgets_.changes();
 }
 
 void WidgetSystem::Layout(Scene& scene, Vec2 screenSize, Scope scope) {
@@ -112,19 +192,15 @@ void WidgetSystem::Layout(Scene& scene, Vec2 screenSize, Scope scope) {
     root.scale = ScreenScale(screenSize);
     const Rect screen{{0.0f, 0.0f}, screenSize};
     // Only the branches that hold a widget are walked: the rest of the world has nothing to
-    // lay out. The branches change only when a widget comes or goes or a node moves.
-    if (pathsScene_ != &scene || pathsWidgetChanges_ != widgets_.changes() ||
-        pathsCanvasChanges_ != canvases_.changes() ||
-        pathsHierarchyChanges_ != scene.hierarchyChanges())
-        RebuildPaths(scene);
+    // lay out.
+    if (!PathsCurrent(scene)) RebuildPaths(scene);
     const Camera* main = scope == Scope::All ? Camera::main() : nullptr;
     CanvasProjection projection;
     if (main) projection = CanvasProjection::Of(*main);
     const CanvasProjection* camera = main ? &projection : nullptr;
-    const std::vector<Node*>& paths = widgetPaths_[static_cast<size_t>(scope)];
+    const Paths& paths = widgetPaths_[static_cast<size_t>(scope)];
     for (Node* n : scene.roots())
-        if (std::binary_search(paths.begin(), paths.end(), n))
-            LayoutNode(*n, screen, root, camera, scope);
+        if (OnPaths(paths, n)) LayoutNode(*n, screen, root, camera, scope);
 }
 
 Widget* WidgetSystem::RouteTouch(Vec2 pixel) const {

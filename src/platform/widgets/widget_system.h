@@ -45,6 +45,10 @@ public:
     void Layout(Scene& scene, Vec2 screenSize, Scope scope = Scope::All);
     /// Layouts that took the world canvases in, since start (one a drawn frame).
     uint64_t fullLayouts() const { return fullLayouts_; }
+    /// The widgets the last layout reached, in tree order.
+    const std::vector<Widget*>& laidOut() const { return ordered_; }
+    /// Times the branches to lay out were worked out from scratch, since start.
+    uint64_t pathRebuilds() const { return pathRebuilds_; }
     /// The widget a touch going down at `pixel` would go to (after Layout), or nullptr.
     Widget* RouteTouch(Vec2 pixel) const;
     /// The widget holding the current touch.
@@ -59,17 +63,35 @@ public:
     static float ScreenScale(Vec2 screenSize);
 
 private:
+    friend class Widget;
+    // A node on the way from widgets up to its scene root, and how many widgets' ways pass it.
+    struct PathNode {
+        Node* node;
+        uint32_t widgets;
+    };
+    using Paths = std::vector<PathNode>;
+
     void LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
                     const CanvasProjection* camera, Scope scope);
+    bool PathsCurrent(const Scene& scene) const;
     void RebuildPaths(const Scene& scene);
+    /// A widget has just joined or left the list: its way up is counted in or out of the
+    /// branches, when they were current before; otherwise the next layout rebuilds them.
+    void WidgetJoined(Widget& w) { UpdatePaths(w, +1); }
+    void WidgetLeft(Widget& w) { UpdatePaths(w, -1); }
+    void UpdatePaths(Widget& w, int step);
+    bool InWorld(const Node& node) const;
+    static bool OnPaths(const Paths& paths, const Node* node);
     const WorldCanvas* CanvasOf(const Node& node) const;
 
     ComponentList<Widget> widgets_;
     ComponentList<WorldCanvas> canvases_;
     // Every node on the way from a widget up to its scene root, sorted, by scope (the screen's
-    // widgets alone; all), and the widgets themselves, sorted: rebuilt only when the widget list
-    // or the tree changed since.
-    std::array<std::vector<Node*>, 2> widgetPaths_;
+    // widgets alone; all), and the widgets themselves, sorted. Rebuilt when a canvas comes or
+    // goes or a node leaves its parent; a widget joining or leaving the list (every enemy's
+    // spawn and death switch its health bar) counts its own way in or out.
+    std::array<Paths, 2> widgetPaths_;
+    std::vector<Node*> pathScratch_;  // the rebuild's nodes before they are counted
     std::vector<const Component*> widgetComponents_;
     const Scene* pathsScene_ = nullptr;
     // The canvases by their node, sorted: a node's own components are not searched for one.
@@ -82,6 +104,7 @@ private:
     uint64_t pathsWidgetChanges_ = 0;
     uint64_t pathsCanvasChanges_ = 0;
     uint64_t pathsHierarchyChanges_ = 0;
+    uint64_t pathRebuilds_ = 0;
     std::vector<Widget*> ordered_;  // tree order, reused every frame
     Handle<Widget> captor_;
     bool touchTakenByWidget_ = false;

@@ -149,6 +149,29 @@ TEST(BodyTest, ABodyAddedAtRunTimeTakesOverTheNodesColliders) {
     EXPECT_EQ(headBall->attachedRigidbody(), nullptr);
 }
 
+TEST(BodyTest, ABodyAddedAboveAnotherTakesOnlyTheCollidersNoNearerBodyHolds) {
+    SceneFixture f;
+    Node* cart = f.Spawn("Cart");
+    auto* frame = cart->AddComponent<BoxCollider>();
+    Node* wheel = f.Spawn("Wheel", cart);
+    auto* tyre = wheel->AddComponent<SphereCollider>();
+    Node* trailer = f.Spawn("Trailer", cart);
+    trailer->SetLocalPosition(Vec3(0, 0, -3));
+    auto* trailerBody = trailer->AddComponent<Rigidbody>();
+    trailerBody->SetKinematic(true);
+    auto* bed = trailer->AddComponent<BoxCollider>();
+    auto* hitch = f.Spawn("Hitch", trailer)->AddComponent<SphereCollider>();
+    auto* post = PlaceBox(f, "Post", Vec3(10, 0, 0), Vec3(1));
+    f.Simulate(0.05f);
+
+    auto* cartBody = cart->AddComponent<Rigidbody>();
+    cartBody->SetKinematic(true);
+    const std::pair<Collider*, Rigidbody*> expected[] = {
+        {frame, cartBody}, {tyre, cartBody}, {bed, trailerBody}, {hitch, trailerBody}, {post, nullptr}};
+    for (const auto& [collider, body] : expected)
+        EXPECT_EQ(collider->attachedRigidbody(), body) << collider->node()->name();
+}
+
 TEST(BodyTest, ChildCollidersFollowTheirNodesOnTheBody) {
     SceneFixture f;
     Node* root = f.Spawn("Enemy");
