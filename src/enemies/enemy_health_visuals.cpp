@@ -43,7 +43,7 @@ void EnemyHealthVisuals::OnCreated() {
 }
 
 void EnemyHealthVisuals::OnFrame() {
-    Node* canvas = canvasTransform.get();
+    Node* canvas = canvas_.Get(canvasTransform);
     if (!canvas || !(glm::length(canvasForwardVector) > 1e-6f)) return;
     if (canvasForwardVector != facingFor_) {
         facingFor_ = canvasForwardVector;

@@ -19,14 +19,23 @@ class Image;
 class EnemyHealthVisuals final : public Component {
     GF_TYPE(EnemyHealthVisuals)
 
+private:
+    // First, so that they share the component's first two lines with the forward vector and
+    // the canvas's handle: every bar's frame step reads these, and nothing else of it.
+    ResolvedHandle<Node> canvas_;  // canvasTransform, turned every frame
+    // The facing of the last forward vector: the vector rarely changes, its rotation is asked
+    // for by every bar at every frame.
+    Quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 facingFor_{0.0f};
+
 public:
     static void Describe(TypeBuilder<EnemyHealthVisuals>& t);
 
-    Handle<MeshRenderer> enemyRenderer;
-    Handle<Image> healthBarImg;
+    Vec3 canvasForwardVector{0.0f, 0.0f, -1.0f};
     /// The bar's canvas: the parent of the bar image's parent.
     Handle<Node> canvasTransform;
-    Vec3 canvasForwardVector{0.0f, 0.0f, -1.0f};
+    Handle<MeshRenderer> enemyRenderer;
+    Handle<Image> healthBarImg;
     Color damagedColor{1.0f, 0.0f, 0.0f, 1.0f};
     Color deathColor{0.0f, 1.0f, 1.0f, 1.0f};
     Color defaultColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -53,10 +62,6 @@ private:
 
     RoutineId damageRoutine{};
     RoutineId damageColorRoutine{};
-    // The facing of the last forward vector: the vector rarely changes, its rotation is asked
-    // for by every bar at every frame.
-    Vec3 facingFor_{0.0f};
-    Quat facing_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace gf

@@ -68,17 +68,17 @@ void EnemyMovementBase::ChangeMovement(EnemyState state) {
 }
 
 void EnemyMovementBase::OnFrame() {
-    const NavMeshAgent* a = agent.get();
+    const NavMeshAgent* a = agent_.Get(agent);
     Vec3 hero;
     if (a && a->enabled() && PlayerPosition(hero)) MoveTowardEnemy(hero);
 }
 
 void EnemyMovementBase::MoveTowardEnemy(Vec3 target) {
-    if (NavMeshAgent* a = agent.get()) a->SetDestination(target);
+    if (NavMeshAgent* a = agent_.Get(agent)) a->SetDestination(target);
 }
 
 bool EnemyMovementBase::PlayerPosition(Vec3& out) const {
-    const EnemyBrainBase* brain = enemyBrainBase.get();
+    const EnemyBrainBase* brain = brain_.Get(enemyBrainBase);
     const HeroView* hero = brain ? brain->playerBrain.get() : nullptr;
     if (!hero) return false;
     out = hero->GetPlayerPosition(0.0f);

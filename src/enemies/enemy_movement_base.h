@@ -23,6 +23,12 @@ class NavMeshAgent;
 class EnemyMovementBase : public Component {
     GF_TYPE(EnemyMovementBase)
 
+private:
+    // The chase reads both every frame: first, in the component's first two lines with the
+    // handles they stand for.
+    ResolvedHandle<EnemyBrainBase> brain_;
+    ResolvedHandle<NavMeshAgent> agent_;
+
 public:
     static void Describe(TypeBuilder<EnemyMovementBase>& t);
 

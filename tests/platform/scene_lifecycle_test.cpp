@@ -129,6 +129,30 @@ TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameThenHandlesReadAbsent) 
     EXPECT_EQ(journal()[journal().size() - 2], "probe:disabled");
 }
 
+TEST_F(LifecycleTest, AKeptResolutionAnswersAsItsHandleThroughDeathsAndSlotReuse) {
+    Node* a = f.Spawn("A");
+    Node* other = f.Spawn("Other");
+    Handle<Node> h = a;
+    ResolvedHandle<Node> kept;
+    EXPECT_EQ(kept.Get(h), a);
+    other->Destroy();
+    f.Frames(1);
+    EXPECT_EQ(kept.Get(h), a);
+    Node* b = f.Spawn("B");
+    h = b;
+    EXPECT_EQ(kept.Get(h), b);
+    // Its own object dies and a newcomer takes the freed slot: absent, never the newcomer.
+    const ObjectId was = b->id();
+    b->Destroy();
+    f.Frames(1);
+    Node* newcomer = f.Spawn("Newcomer");
+    ASSERT_EQ(newcomer->id().index, was.index);
+    EXPECT_EQ(h.get(), nullptr);
+    EXPECT_EQ(kept.Get(h), nullptr);
+    EXPECT_EQ(kept.Get(Handle<Node>{}), nullptr);
+    EXPECT_EQ(kept.Get(Handle<Node>(newcomer)), newcomer);
+}
+
 TEST_F(LifecycleTest, ComponentsAddedDuringAFrameStartOnTheNext) {
     ProbeComponent* a = f.Spawn("A")->AddComponent<ProbeComponent>();
     f.Frames(1);
@@ -174,6 +198,54 @@ TEST_F(LifecycleTest, StepBandsRunInTheirOrderWithinEachPhase) {
     f.Frames(1);
     EXPECT_EQ(journal(),
               (Journal{"input:frame", "probe:frame", "follow:frame", "probe:late", "follow:late"}));
+}
+
+// The walk skips the members that are switched off without asking them; what comes back must
+// take its old place among the rest, whichever way it was switched off, and in every phase.
+TEST(LifecycleOrderTest, ComponentsSwitchedOffAndOnAgainKeepTheirPlaceInEachPhase) {
+    Journal& journal = ProbeComponent::Journal();
+    struct Case {
+        const char* name;
+        void (*off)(ProbeComponent&);
+        void (*on)(ProbeComponent&);
+    };
+    const Case cases[] = {
+        {"the node", [](ProbeComponent& p) { p.node()->SetActive(false); },
+         [](ProbeComponent& p) { p.node()->SetActive(true); }},
+        {"the component", [](ProbeComponent& p) { p.SetEnabled(false); },
+         [](ProbeComponent& p) { p.SetEnabled(true); }},
+        {"a parent", [](ProbeComponent& p) { p.node()->parent()->SetActive(false); },
+         [](ProbeComponent& p) { p.node()->parent()->SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SceneFixture fixture;
+        std::vector<ProbeComponent*> probes;
+        for (const char* label : {"a", "b", "c", "d"}) {
+            Node* holder = fixture.Spawn(std::string(label) + " holder");
+            ProbeComponent* p = fixture.Spawn(label, holder)->AddComponent<ProbeComponent>();
+            p->label = label;
+            p->journalFrames = true;
+            probes.push_back(p);
+        }
+        fixture.Frames(1);
+        c.off(*probes[1]);
+        c.off(*probes[2]);
+        journal.clear();
+        fixture.Frames(1);
+        EXPECT_EQ(journal, (Journal{"a:frame", "d:frame", "a:late", "d:late"}));
+        // Back in the other order: each still steps where it joined.
+        c.on(*probes[2]);
+        c.on(*probes[1]);
+        const int physicsSteps = probes[1]->physicsSteps;
+        journal.clear();
+        fixture.Frames(1);
+        EXPECT_EQ(journal, (Journal{"a:frame", "b:frame", "c:frame", "d:frame", "a:late",
+                                    "b:late", "c:late", "d:late"}));
+        fixture.Frames(3);
+        EXPECT_GT(probes[1]->physicsSteps, physicsSteps);
+        journal.clear();
+    }
 }
 
 TEST_F(LifecycleTest, SurvivorsOutliveASceneLoadAndTheRestGo) {

@@ -565,12 +565,17 @@ void Animator::PrefetchSelf() const {
 void Animator::PrefetchData() const {
     if (!parts_.empty()) PrefetchLines(parts_.data(), parts_.size() * sizeof(Part));
     if (!values_.empty()) __builtin_prefetch(values_.data());
-    if (const Node* n = node()) PrefetchLines(n, sizeof(Node));
+    if (const Node* n = node()) n->PrefetchLocalPose();
 }
 
 void Animator::PrefetchTargets() const {
-    for (const Part& p : parts_)
-        if (p.target) PrefetchLines(p.target, sizeof(Node));
+    for (const Part& p : parts_) {
+        if (!p.target) continue;
+        if (p.property == TrackProperty::Position)
+            p.target->PrefetchLocalPose();
+        else
+            p.target->PrefetchLocalRotation();
+    }
 }
 
 void Animator::Advance(float dt) {

@@ -77,6 +77,18 @@ public:
     /// Turns the node so that its forward (+z) points at `target`; a zero direction keeps it.
     void LookAt(Vec3 target, Vec3 worldUp = Vec3(0, 1, 0));
 
+    // For walks over many nodes that ask the memory a few nodes ahead: only the lines the walk
+    // will read (see the layout below), so that the cold rest does not push out what is in use.
+    /// The line a local rotation or scale write and a dirty check read.
+    void PrefetchLocalRotation() const { __builtin_prefetch(this); }
+    /// That line and the one with the local position, the children and the scene, which a
+    /// position write, a mark of a clean branch and a component's way to its scene read; not
+    /// the world matrix, nor the cold lines.
+    void PrefetchLocalPose() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&worldRotation_);
+    }
+
     // --- components --------------------------------------------------------------------------
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

@@ -3,15 +3,9 @@
 namespace gf {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-    uint32_t nextFree = 0;
-};
-
 // One table for the process: handles must stay valid across scene loads and engines in tests.
 struct ObjectTable {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty
+    std::vector<object_table::Slot> slots = std::vector<object_table::Slot>(1);  // 0 stays empty
     uint32_t freeHead = 0;
 
     ObjectId Acquire(Object* object) {
@@ -22,23 +16,28 @@ struct ObjectTable {
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.emplace_back();
+            object_table::slots = slots.data();
+            object_table::slotCount = static_cast<uint32_t>(slots.size());
         }
         slots[index].object = object;
         return {index, slots[index].generation};
     }
 
     void Release(ObjectId id) {
-        Slot& slot = slots[id.index];
+        object_table::Slot& slot = slots[id.index];
         slot.object = nullptr;
         ++slot.generation;
         slot.nextFree = freeHead;
         freeHead = id.index;
+        ++object_table::deaths;
     }
 };
 
+// Never freed: objects with static storage may die after the statics of this file, and the
+// inline resolve reads the storage directly.
 ObjectTable& Table() {
-    static ObjectTable table;
-    return table;
+    static auto* table = new ObjectTable();
+    return *table;
 }
 
 }  // namespace
@@ -47,13 +46,6 @@ Object::Object() : id_(Table().Acquire(this)) {}
 
 Object::~Object() {
     Table().Release(id_);
-}
-
-Object* Object::Resolve(ObjectId id) {
-    const ObjectTable& table = Table();
-    if (id.index == 0 || id.index >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace gf

@@ -7,6 +7,14 @@
 namespace gf {
 
 namespace {
+constexpr size_t kStepsAhead = 4;
+
+// The first two lines of a component: the flags the walk checks and the fields most steps read.
+void PrefetchStart(const Component* c) {
+    __builtin_prefetch(c);
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+}
+
 // An enemy is some thirty nodes: a block holds several, and a scene of a few nodes wastes little.
 constexpr size_t kNodesPerBlock = 256;
 }  // namespace
@@ -87,7 +95,7 @@ void Scene::OnAttached(Component* c) {
         if (!(hooks & bit)) continue;
         auto& members = lists_[list][BandOf(c)];
         c->listIndex_[list] = static_cast<uint32_t>(members.size());
-        members.push_back(c);
+        members.push_back({c, c->live_});
     }
     Node* node = c->node_;
     if (!node->awake_ || !node->activeInHierarchy_) return;
@@ -103,6 +111,7 @@ void Scene::CreateComponent(Component* c) {
 
 void Scene::EnableComponent(Component* c) {
     c->live_ = true;
+    SetListedLive(c, true);
     c->activeAndEnabled_ = c->node_->activeInHierarchy_;
     c->OnEnabled();
     if (!c->firstEnabledDone_ && !c->firstEnabledQueued_) {
@@ -113,6 +122,7 @@ void Scene::EnableComponent(Component* c) {
 
 void Scene::DisableComponent(Component* c) {
     c->live_ = false;
+    SetListedLive(c, false);
     c->activeAndEnabled_ = false;
     c->OnDisabled();
 }
@@ -214,8 +224,14 @@ void Scene::RunList(List list, void (Component::*hook)()) {
     for (size_t band = 0; band < kBands; ++band) {
         auto& components = lists_[list][band];
         for (size_t i = 0; i < counts[band]; ++i) {
-            Component* c = components[i];
-            if (c && c->live_ && c->firstEnabledDone_ && !c->destroyPending_) (c->*hook)();
+            // A crowd's components lie scattered over the heap and each step starts with a miss
+            // on its flags and its first fields: a few steps ahead they are asked for, so the
+            // misses overlap instead of queueing one behind the other.
+            if (i + kStepsAhead < counts[band] && components[i + kStepsAhead].live)
+                PrefetchStart(components[i + kStepsAhead].component);
+            if (!components[i].live) continue;
+            Component* c = components[i].component;
+            if (c->live_ && c->firstEnabledDone_ && !c->destroyPending_) (c->*hook)();
         }
     }
 }
@@ -349,10 +365,16 @@ void Scene::RemoveFromLists(Component* c) {
     for (int list = 0; list < kListCount; ++list) {
         const uint32_t index = c->listIndex_[list];
         if (index == ~0u) continue;
-        lists_[list][BandOf(c)][index] = nullptr;
+        lists_[list][BandOf(c)][index] = {nullptr, false};
         c->listIndex_[list] = ~0u;
         listsDirty_ = true;
     }
+}
+
+void Scene::SetListedLive(Component* c, bool live) {
+    for (int list = 0; list < kListCount; ++list)
+        if (const uint32_t index = c->listIndex_[list]; index != ~0u)
+            lists_[list][BandOf(c)][index].live = live;
 }
 
 void Scene::CompactLists() {
@@ -360,10 +382,10 @@ void Scene::CompactLists() {
     for (int list = 0; list < kListCount; ++list) {
         for (auto& components : lists_[list]) {
             size_t out = 0;
-            for (Component* c : components) {
-                if (!c) continue;
-                c->listIndex_[list] = static_cast<uint32_t>(out);
-                components[out++] = c;
+            for (const Listed& listed : components) {
+                if (!listed.component) continue;
+                listed.component->listIndex_[list] = static_cast<uint32_t>(out);
+                components[out++] = listed;
             }
             components.resize(out);
         }

@@ -112,8 +112,16 @@ private:
     std::vector<Node*> nodes_;
     std::vector<Node*> roots_;
     static constexpr size_t kBands = static_cast<size_t>(StepOrder::Count);
+    // A member of a hook list, with its component's live_ beside it: the parked enemies of a
+    // level (and of a fight's replacements) stay on the lists, and a walk that asked each of
+    // them met a miss per component and frame for nothing.
+    struct Listed {
+        Component* component;
+        bool live;
+    };
+    void SetListedLive(Component* c, bool live);
     // Per hook, one list per step-order band, each in the order its members joined.
-    std::vector<Component*> lists_[kListCount][kBands];
+    std::vector<Listed> lists_[kListCount][kBands];
     bool listsDirty_ = false;
     std::vector<Handle<Component>> firstEnabledQueue_;
     std::vector<Handle<Component>> firstEnabledWork_;
