@@ -1,10 +1,12 @@
 // One frame of the largest fight area of the nine levels at its biggest wave: every enemy of the
 // wave placed and fighting the hero in the closed area. The hero cannot die and the enemies
 // cannot be felled while it is measured, so the fight keeps its size. BM_LevelFightOf/N is the
-// same for level N alone: the widest area of that level at its biggest wave.
+// same for level N alone: the widest area of that level at its biggest wave. Each frame phase's
+// mean time per frame is reported beside the p50 and p99.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +19,13 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/memory/library_allocations.h"
+#include "platform/widgets/button.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene.h"
 #include "player/player_brain.h"
 #include "player/player_controller.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_upgrade_element.h"
 
 namespace gf {
 namespace {
@@ -70,6 +75,19 @@ Largest FindLargestArea(Engine& engine, int firstLevel, int lastLevel) {
     return best;
 }
 
+// The hero levels up on the experience of the felled waves, and an upgrade choice holds play
+// still (time scale 0) until a card is taken: the first card on offer is clicked, as a player's
+// finger would, so the measured frames are of a fight that moves.
+void TakeOfferedUpgrade(Engine& engine) {
+    const UI_Manager* ui = UI_Manager::Existing();
+    if (!ui || !ui->IsPausedFor(PauseReason::UpgradeChoice)) return;
+    std::vector<UI_UpgradeElement*> cards;
+    engine.scene().FindComponents(cards);
+    for (UI_UpgradeElement* card : cards)
+        if (Button* b = card->selectBtn.get(); b && b->interactable && b->isActiveAndEnabled())
+            return b->Click();
+}
+
 // Enemies that take a hundred million points of damage to fell: the wave stays whole while it
 // is measured, the hero firing into it all the while.
 constexpr float kSturdy = 1e8f;
@@ -100,8 +118,9 @@ void MeasureFight(benchmark::State& state, int firstLevel, int lastLevel) {
     area->OnAreaEntered();
     // Earlier waves are felled as they come; the measured one is left to place all of its
     // enemies, through the pause of a split placement.
-    auto topUp = [] {
+    auto topUp = [&] {
         if (PlayerBrain* h = PlayerBrain::Existing()) h->currentHealth = 1e9f;
+        TakeOfferedUpgrade(*engine);
     };
     for (int frame = 0; frame < 60 * 120 && area->lastWaveIndex < largest.wave; ++frame) {
         topUp();
@@ -127,17 +146,30 @@ void MeasureFight(benchmark::State& state, int firstLevel, int lastLevel) {
     for (int i = 0; i < 60 * 9; ++i) topUp(), engine->Frame(0.0f);
 
     bench::FrameTimer timer;
-    for (auto _ : state)
+    std::array<double, static_cast<size_t>(FramePhase::Count)> phases{};
+    for (auto _ : state) {
         timer.Measure([&] {
             topUp();
             engine->Frame(0.0f);
         });
+        const FrameProfile& profile = engine->profile();
+        for (size_t p = 0; p < phases.size(); ++p) phases[p] += profile.seconds[p];
+    }
     timer.Report(state);
+    // Each phase's mean microseconds per frame: at this size the frame is mostly fixed cost, and
+    // the phases say whose.
+    const auto frames = static_cast<double>(timer.frames());
+    for (size_t p = 0; p < phases.size(); ++p)
+        if (frames > 0.0)
+            state.counters[std::string("us ") + FramePhaseName(static_cast<FramePhase>(p))] =
+                1e6 * phases[p] / frames;
     state.SetLabel(largest.area + " of level " + std::to_string(largest.level) + ", wave " +
                    std::to_string(largest.wave + 1));
     state.counters["wave"] = largest.size;
     state.counters["fighting"] = area->RemainingEnemiesCount();
     state.counters["radius"] = largest.radius;
+    // 1 while the game time runs: a frozen game (a choice left open) would time no fight.
+    state.counters["timeScale"] = engine->time().timeScale;
     // How many times faster than real time a frame of 1/60 s is played.
     const double p50 = state.counters["p50_ms"].value;
     state.counters["x_real_time"] = p50 > 0.0 ? (1000.0 / 60.0) / p50 : 0.0;

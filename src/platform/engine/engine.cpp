@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <cmath>
@@ -24,47 +25,38 @@ std::string DefaultContentDir() {
 #endif
 }
 
-class PhaseTimer {
-public:
-    PhaseTimer(FrameProfile& profile, FramePhase phase)
-        : slot_(profile.seconds[static_cast<size_t>(phase)]),
-          start_(std::chrono::steady_clock::now()) {}
-    ~PhaseTimer() {
-        slot_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    }
+}  // namespace
 
-private:
-    double& slot_;
-    std::chrono::steady_clock::time_point start_;
-};
-
-// Keeps one running account and reads the clock only when the work changes account, so the
-// fixed-step loop can be split by system without a pair of clock reads per system and step.
+// Keeps one running account and reads the clock only when the work changes account: one read
+// per phase boundary for the whole frame, and the fixed-step loop split by system without a
+// pair of clock reads per system and step.
 class PhaseClock {
 public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
     PhaseClock(FrameProfile& profile, FramePhase phase)
         : profile_(profile), phase_(phase), start_(std::chrono::steady_clock::now()) {}
-    ~PhaseClock() { Switch(FramePhase::Count); }
     PhaseClock(const PhaseClock&) = delete;
     PhaseClock& operator=(const PhaseClock&) = delete;
 
-    void Switch(FramePhase phase) {
-        if (phase == phase_) return;
+    /// Closes the running account (if any) and opens `phase`'s; Count opens none.
+    TimePoint Switch(FramePhase phase) {
+        if (phase == phase_) return start_;
         const auto now = std::chrono::steady_clock::now();
         if (phase_ != FramePhase::Count)
             profile_.seconds[static_cast<size_t>(phase_)] +=
                 std::chrono::duration<double>(now - start_).count();
         phase_ = phase;
         start_ = now;
+        return now;
     }
+    TimePoint started() const { return start_; }
 
 private:
     FrameProfile& profile_;
     FramePhase phase_;
-    std::chrono::steady_clock::time_point start_;
+    TimePoint start_;
 };
-
-}  // namespace
 
 const char* FramePhaseName(FramePhase phase) {
     switch (phase) {
@@ -120,13 +112,14 @@ Engine::Engine(EngineSettings settings)
     scene_ = std::make_unique<Scene>(*this);
     scene_->random().Seed(settings_.seed);
     for (const SystemFactory& factory : SystemRegistry::Get().Sorted())
-        if (auto system = factory.make(*this)) systems_.push_back(std::move(system));
+        if (auto system = factory.make(*this)) AddSystem(std::move(system));
 }
 
 Engine::~Engine() {
     // Nodes first: their components may still hold on to the systems while they go.
     scene_.reset();
     systems_.clear();
+    systemsByType_.clear();
     if (g_current == this) g_current = previous_;
 }
 
@@ -221,14 +214,20 @@ void Engine::ApplyPendingLoad() {
 
 void Engine::AddSystem(std::unique_ptr<FrameSystem> system) {
     systems_.push_back(std::move(system));
+    systemsByType_.clear();  // a later system may be the first of its type asked for
+}
+
+size_t Engine::NextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 void Engine::SetAppPaused(bool paused) {
     scene_->BroadcastAppPaused(paused);
 }
 
-void Engine::RunPhysics() {
-    PhaseClock clock(profile_, FramePhase::FixedSteps);
+void Engine::RunPhysics(PhaseClock& clock) {
+    clock.Switch(FramePhase::FixedSteps);
     scene_->RunFirstEnabled();
     physicsAccumulator_ += time_.deltaTime;
     const float frameDelta = time_.deltaTime;
@@ -256,53 +255,37 @@ void Engine::RunPhysics() {
 }
 
 void Engine::Frame(float realSeconds) {
-    const auto frameStart = std::chrono::steady_clock::now();
     const float real = time_.forcedFrameTime ? *time_.forcedFrameTime : std::max(0.0f, realSeconds);
     ++time_.frameCount;
     time_.unscaledDeltaTime = real;
     time_.deltaTime = std::min(real, time_.maximumDeltaTime) * time_.timeScale;
     time_.unscaledTime += real;
     time_.time += time_.deltaTime;
-    profile_.seconds.fill(0.0);  // the timers add up: the fixed-step accounts run once per step
+    profile_.seconds.fill(0.0);  // the accounts add up: the fixed-step ones run once per step
 
-    {
-        PhaseTimer t(profile_, FramePhase::Input);
-        for (auto& s : systems_) s->Input(*this);
-    }
-    RunPhysics();  // timed inside, under its three accounts
-    {
-        PhaseTimer t(profile_, FramePhase::FrameSteps);
-        scene_->RunFirstEnabled();
-        scene_->RunFrameSteps();
-    }
-    {
-        PhaseTimer t(profile_, FramePhase::Routines);
-        scene_->routines().ResumeFrame(time_);
-        scene_->delayedCalls().Run(time_);
-    }
-    {
-        PhaseTimer t(profile_, FramePhase::Animation);
-        for (auto& s : systems_) s->Animate(*this);
-    }
-    {
-        PhaseTimer t(profile_, FramePhase::LateFrame);
-        scene_->RunLateFrameSteps();
-    }
-    {
-        PhaseTimer t(profile_, FramePhase::Tweens);
-        for (auto& s : systems_) s->Tweens(*this);
-    }
-    {
-        PhaseTimer t(profile_, FramePhase::Destroy);
-        scene_->FlushDestroyed();
-        ApplyPendingLoad();
-    }
-    {
-        PhaseTimer t(profile_, FramePhase::Render);
-        for (auto& s : systems_) s->Render(*this);
-    }
-    profile_.total =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    PhaseClock clock(profile_, FramePhase::Input);
+    const auto frameStart = clock.started();
+    for (auto& s : systems_) s->Input(*this);
+    RunPhysics(clock);  // under its three accounts
+    clock.Switch(FramePhase::FrameSteps);
+    scene_->RunFirstEnabled();
+    scene_->RunFrameSteps();
+    clock.Switch(FramePhase::Routines);
+    scene_->routines().ResumeFrame(time_);
+    scene_->delayedCalls().Run(time_);
+    clock.Switch(FramePhase::Animation);
+    for (auto& s : systems_) s->Animate(*this);
+    clock.Switch(FramePhase::LateFrame);
+    scene_->RunLateFrameSteps();
+    clock.Switch(FramePhase::Tweens);
+    for (auto& s : systems_) s->Tweens(*this);
+    clock.Switch(FramePhase::Destroy);
+    scene_->FlushDestroyed();
+    ApplyPendingLoad();
+    clock.Switch(FramePhase::Render);
+    for (auto& s : systems_) s->Render(*this);
+    const auto frameEnd = clock.Switch(FramePhase::Count);
+    profile_.total = std::chrono::duration<double>(frameEnd - frameStart).count();
 }
 
 }  // namespace gf

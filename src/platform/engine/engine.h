@@ -22,6 +22,7 @@
 
 namespace gf {
 
+class PhaseClock;
 class Scene;
 
 struct EngineSettings {
@@ -90,11 +91,20 @@ public:
     /// One frame that took `realSeconds` (ignored when a frame time is forced).
     void Frame(float realSeconds);
     void AddSystem(std::unique_ptr<FrameSystem> system);
+    /// The first system that is a T. Looked up once per type and kept: a frame asks for systems
+    /// dozens of times (every physics query, every camera look-up), and a cast through the
+    /// whole list each time compares type names system by system.
     template <class T>
     T* GetSystem() const {
+        const size_t slot = SystemSlot<T>();
+        if (slot < systemsByType_.size() && systemsByType_[slot].found)
+            return static_cast<T*>(systemsByType_[slot].system);
+        T* found = nullptr;
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        if (slot >= systemsByType_.size()) systemsByType_.resize(slot + 1);
+        systemsByType_[slot] = {found, true};
+        return found;
     }
     /// The app went to the background (true) or came back (false).
     void SetAppPaused(bool paused);
@@ -108,8 +118,20 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
 private:
+    /// One number per system type asked for, counted from 0 in the order first asked.
+    static size_t NextSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
+    struct KnownSystem {
+        void* system = nullptr;  // the T* found, read back as a T* by the slot's own type
+        bool found = false;             // looked up (a null system is an answer too)
+    };
+
     void ApplyPendingLoad();
-    void RunPhysics();
+    void RunPhysics(PhaseClock& clock);
 
     EngineSettings settings_;
     Engine* previous_ = nullptr;
@@ -125,6 +147,7 @@ private:
     SocialClient* social_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<FrameSystem>> systems_;
+    mutable std::vector<KnownSystem> systemsByType_;  // by SystemSlot; cleared when systems change
     std::vector<std::string> buildList_;
     std::optional<std::string> pendingLoad_;
     int activeSceneIndex_ = -1;

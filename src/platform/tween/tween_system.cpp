@@ -193,12 +193,13 @@ void TweenSystem::Start(Tween& t, Node* node) {
 }
 
 bool TweenSystem::Apply(Tween& t, float p) {
-    if (t.hasTarget && !Object::Resolve(t.target)) return false;
     Node* node = nullptr;
     if (t.node.index != 0) {
         node = static_cast<Node*>(Object::Resolve(t.node));
         if (!node || node->isDestroyed()) return false;
     }
+    // A node's tween targets its node unless told otherwise: that one is resolved once.
+    if (t.hasTarget && !(node && t.target == t.node) && !Object::Resolve(t.target)) return false;
     if (!t.started) Start(t, node);
     const float e = t.curve ? t.curve->Evaluate(p) : Evaluate(t.ease, p);
     const Vec4 v = t.from + (t.to - t.from) * e;
