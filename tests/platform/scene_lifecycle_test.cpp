@@ -240,8 +240,8 @@ TEST(LifecycleOrderTest, ComponentsSwitchedOffAndOnAgainKeepTheirPlaceInEachPhas
         const int physicsSteps = probes[1]->physicsSteps;
         journal.clear();
         fixture.Frames(1);
-        EXPECT_EQ(journal, (Journal{"a:frame", "b:frame", "c:frame", "d:frame", "a:late",
-                                    "b:late", "c:late", "d:late"}));
+        EXPECT_EQ(journal, (Journal{"a:frame", "b:frame", "c:frame", "d:frame", "a:late", "b:late",
+                                    "c:late", "d:late"}));
         fixture.Frames(3);
         EXPECT_GT(probes[1]->physicsSteps, physicsSteps);
         journal.clear();

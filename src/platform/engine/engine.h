@@ -127,7 +127,7 @@ private:
     }
     struct KnownSystem {
         void* system = nullptr;  // the T* found, read back as a T* by the slot's own type
-        bool found = false;             // looked up (a null system is an answer too)
+        bool found = false;      // looked up (a null system is an answer too)
     };
 
     void ApplyPendingLoad();

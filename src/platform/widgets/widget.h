@@ -79,7 +79,7 @@ private:
     Rect rect_;
     WidgetState state_;
     WidgetSystem* system_ = nullptr;  // the one joined when last enabled
-    bool pathsOnScreen_ = false;  // counted into the screen's branches (not under a canvas)
+    bool pathsOnScreen_ = false;      // counted into the screen's branches (not under a canvas)
 };
 
 }  // namespace gf

@@ -176,7 +176,8 @@ void WidgetSystem::UpdatePaths(Widget& w, int step) {
         return true;
     };
     bool kept = count(widgetPaths_[static_cast<size_t>(Scope::All)]);
-    if (w.pathsOnScreen_) kept = count(widgetPaths_[static_cast<size_t>(Scope::ScreenOnly)]) && kept;
+    if (w.pathsOnScreen_)
+        kept = count(widgetPaths_[static_cast<size_t>(Scope::ScreenOnly)]) && kept;
     if (!kept) {
         pathsScene_ = nullptr;  // the counts no longer hold: rebuild them
         return;

@@ -166,8 +166,11 @@ TEST(BodyTest, ABodyAddedAboveAnotherTakesOnlyTheCollidersNoNearerBodyHolds) {
 
     auto* cartBody = cart->AddComponent<Rigidbody>();
     cartBody->SetKinematic(true);
-    const std::pair<Collider*, Rigidbody*> expected[] = {
-        {frame, cartBody}, {tyre, cartBody}, {bed, trailerBody}, {hitch, trailerBody}, {post, nullptr}};
+    const std::pair<Collider*, Rigidbody*> expected[] = {{frame, cartBody},
+                                                         {tyre, cartBody},
+                                                         {bed, trailerBody},
+                                                         {hitch, trailerBody},
+                                                         {post, nullptr}};
     for (const auto& [collider, body] : expected)
         EXPECT_EQ(collider->attachedRigidbody(), body) << collider->node()->name();
 }

@@ -70,7 +70,8 @@ TEST_F(WidgetPaths, HealthBarsSwitchedOnAndOffAreCountedWithoutARebuild) {
     const uint64_t rebuilds = widgets->pathRebuilds();
 
     for (int round = 0; round < 3; ++round) {
-        for (size_t i = round % 2; i < bars.size(); i += 2) bars[i]->SetActive(!bars[i]->activeSelf());
+        for (size_t i = round % 2; i < bars.size(); i += 2)
+            bars[i]->SetActive(!bars[i]->activeSelf());
         button->SetEnabled(round != 1);
         EXPECT_EQ(LaidOut(), Expected()) << "round " << round;
     }
@@ -89,9 +90,10 @@ TEST_F(WidgetPaths, AnyMixOfChangesLeavesTheLayoutReachingWhatTheTreeHolds) {
     Random random(3);
     std::vector<Handle<Node>> nodes;
     for (int i = 0; i < 40; ++i) {
-        Node* parent = nodes.empty() || random.Range(0, 5) == 0
-                           ? nullptr
-                           : nodes[static_cast<size_t>(random.Range(0, static_cast<int>(nodes.size())))].get();
+        Node* parent =
+            nodes.empty() || random.Range(0, 5) == 0
+                ? nullptr
+                : nodes[static_cast<size_t>(random.Range(0, static_cast<int>(nodes.size())))].get();
         Node* n = f.Spawn("N", parent);
         if (random.Range(0, 2) == 0) n->AddComponent<Image>();
         if (random.Range(0, 8) == 0) n->AddComponent<Group>();
