@@ -64,12 +64,13 @@ bool NavigationImpl::PlaceAgent(AgentState& s, Vec3 surfacePoint) {
     }
     s.built = ParamsOf(a);
     s.built.userData = &s;
-    s.crowdIndex = crowd->addAgent(Ptr(p), &s.built);
+    s.crowdIndex = AddToCrowd(p, s.built);
     if (s.crowdIndex < 0) {
         log::Error("{}: the crowd is full ({} agents); raise maxAgents in navigation.json",
                    a.node()->Path(), settings.maxAgents);
         return false;
     }
+    slots[static_cast<size_t>(s.crowdIndex)] = &s;
     s.offMeshReported = false;
     s.lastWritten = p;
     a.node()->SetPosition(p + Vec3(0, a.baseOffset, 0));
@@ -78,7 +79,10 @@ bool NavigationImpl::PlaceAgent(AgentState& s, Vec3 surfacePoint) {
 }
 
 void NavigationImpl::RemoveFromCrowd(AgentState& s) {
-    if (s.crowdIndex >= 0 && crowd) crowd->removeAgent(s.crowdIndex);
+    if (s.crowdIndex >= 0 && crowd) {
+        crowd->removeAgent(s.crowdIndex);
+        slots[static_cast<size_t>(s.crowdIndex)] = nullptr;
+    }
     s.crowdIndex = -1;
 }
 
@@ -181,7 +185,7 @@ void NavigationImpl::UpdateObstacle(ObstacleState& o, float dt) {
         params.height = std::max(ob.size.y, 0.1f);
         params.collisionQueryRange = params.radius * 4.0f;
         params.pathOptimizationRange = params.radius * 4.0f;
-        o.crowdIndex = crowd->addAgent(Ptr(p), &params);
+        o.crowdIndex = AddToCrowd(p, params);
         if (o.crowdIndex < 0) return;
     }
     dtCrowdAgent* ag = crowd->getEditableAgent(o.crowdIndex);
@@ -248,13 +252,10 @@ void NavigationImpl::Update(float dt) {
     }
     crowd->update(dt, nullptr);
     // In the crowd's own order: its agents lie in one array, walked front to back, where the
-    // list of ours jumps about it as enemies come and go. An obstacle carries no record.
-    const int active =
-        crowd->getActiveAgents(activeAgents.data(), static_cast<int>(activeAgents.size()));
-    for (int i = 0; i < active; ++i) {
-        const dtCrowdAgent& ag = *activeAgents[static_cast<size_t>(i)];
-        if (auto* s = static_cast<AgentState*>(ag.params.userData)) WriteBack(*s, ag, dt);
-    }
+    // list of ours jumps about it as enemies come and go. Our table of its slots is walked rather
+    // than the slots themselves, a pointer each instead of Detour's record of over 600 bytes.
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (AgentState* s = slots[i]) WriteBack(*s, *crowd->getAgent(static_cast<int>(i)), dt);
 }
 
 bool NavigationImpl::WantsToMove(const dtCrowdAgent& ag) {

@@ -22,7 +22,8 @@ struct NavSettings {
     float cellHeight = 0.2f;
     /// Side of one tile of the mesh, in cells: a carve rebuilds only the tiles it touches.
     int tileCells = 48;
-    /// Agents and non-carving obstacles the crowd holds at once.
+    /// The most agents and non-carving obstacles the crowd holds at once; it starts with room
+    /// for what the scene holds and grows to this as they come.
     int maxAgents = 1024;
 
     /// Reads the fields present in `j`; appends "file: /field: message" lines to `errors` and

@@ -87,8 +87,9 @@ struct NavigationImpl {
     NavTileBuilder tiles;            // the scene's ground as of the last whole build
     std::vector<CarveArea> changed;  // carves come or gone since the last build
     NavigationStats stats;
-    mutable NearestAnswer lastNearest;        // forgotten whenever the mesh or its tiles change
-    std::vector<dtCrowdAgent*> activeAgents;  // the crowd's, sized for all it can hold
+    mutable NearestAnswer lastNearest;  // forgotten whenever the mesh or its tiles change
+    /// Ours by the crowd's index (null for a free slot or an obstacle), one per slot of the crowd.
+    std::vector<AgentState*> slots;
 
     /// Builds the whole mesh from the scene.
     void Build();
@@ -102,6 +103,14 @@ struct NavigationImpl {
     void CountMesh();
     void Clear();
     void Update(float dt);
+
+    /// A crowd on the current mesh with room for `capacity`, the old one's agents (if any) moved
+    /// over at their indices with all their state.
+    bool MakeCrowd(int capacity);
+    /// Room for what the scene holds now, within settings.maxAgents.
+    int FirstCrowdCapacity() const;
+    /// Adds to the crowd, making it larger when full; -1 once it holds settings.maxAgents.
+    int AddToCrowd(Vec3 position, const dtCrowdAgentParams& params);
 
     void Register(NavMeshAgent& a);
     void Unregister(NavMeshAgent& a);

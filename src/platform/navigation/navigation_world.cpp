@@ -63,6 +63,8 @@ void NavigationImpl::Clear() {
         o->carved = false;
     }
     crowd.reset();
+    slots.clear();
+    stats.crowdCapacity = 0;
     query.reset();
     mesh.reset();
     ForgetNearest();
@@ -138,17 +140,7 @@ void NavigationImpl::Build() {
     if (mesh) {
         query.reset(dtAllocNavMeshQuery());
         query->init(mesh.get(), kQueryNodes);
-        crowd.reset(dtAllocCrowd());
-        crowd->init(settings.maxAgents, std::max(settings.agentRadius * 4.0f, 2.0f), mesh.get());
-        activeAgents.assign(static_cast<size_t>(settings.maxAgents), nullptr);
-        dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = 5;
-        p.adaptiveRings = 2;
-        // One refinement of the sampled velocities (Detour's low quality): a second doubled the
-        // cost of every agent in a crowd and steered no better among packed neighbours.
-        p.adaptiveDepth = 1;
-        crowd->setObstacleAvoidanceParams(0, &p);
+        MakeCrowd(FirstCrowdCapacity());
         CountMesh();
         // Everything standing in the scene goes onto the new mesh where it stands.
         for (AgentState* s : agents) {

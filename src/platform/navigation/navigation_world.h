@@ -33,6 +33,7 @@ struct NavigationStats {
     int polygons = 0;
     int agents = 0;          // on the crowd
     int obstacles = 0;       // avoided (non-carving, or not carved yet)
+    int crowdCapacity = 0;   // slots the crowd has now (it grows when full)
     int carves = 0;          // footprints cut into the mesh
     int builds = 0;          // since start, whole or of some tiles
     int tiles = 0;           // of the mesh, with walkable polygons
