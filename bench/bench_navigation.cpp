@@ -1,7 +1,8 @@
 // Navigation: the crowd step with 13 (a level's fight), 50, 200 and 500 agents chasing one
-// moving point (the cost per agent should stay flat, with no fixed part for empty slots), the walkable mesh build (a square level, a long corridor and
-// the game's levels) and a gate's carve on them, nearest-point queries, and the heap
-// allocations of a steady crowd step (operator new and Detour's allocator).
+// moving point (the cost per agent should stay flat, with no fixed part for empty slots), the
+// walkable mesh build (a square level, a long corridor and the game's levels) and a gate's carve on
+// them, nearest-point queries, and the heap allocations of a steady crowd step (operator new and
+// Detour's allocator).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -82,7 +83,12 @@ void BM_CrowdChasingOnePoint(benchmark::State& state) {
         double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs/step"] = double(Allocations() - before) / double(state.iterations());
 }
-BENCHMARK(BM_CrowdChasingOnePoint)->Arg(13)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdChasingOnePoint)
+    ->Arg(13)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BuildWalkableMesh(benchmark::State& state) {
     auto engine = MakeLevel();

@@ -66,8 +66,7 @@ int NavigationImpl::FirstCrowdCapacity() const {
 
 bool NavigationImpl::MakeCrowd(int capacity) {
     std::unique_ptr<dtCrowd, FreeCrowd> made(dtAllocCrowd());
-    if (!made ||
-        !made->init(capacity, std::max(settings.agentRadius * 4.0f, 2.0f), mesh.get()))
+    if (!made || !made->init(capacity, std::max(settings.agentRadius * 4.0f, 2.0f), mesh.get()))
         return false;
     if (crowd) {
         for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i)

@@ -61,8 +61,9 @@ Story Tell(bool standersLater) {
     std::vector<NavMeshAgent*> walkers, standers;
     auto addStanders = [&] {
         for (int i = 0; i < 20; ++i)
-            standers.push_back(Agent(f, "Stander" + std::to_string(i),
-                                     Vec3(12.0f + 1.5f * float(i % 5), 0, 12.0f + 1.5f * float(i / 5))));
+            standers.push_back(
+                Agent(f, "Stander" + std::to_string(i),
+                      Vec3(12.0f + 1.5f * float(i % 5), 0, 12.0f + 1.5f * float(i / 5))));
     };
     if (standersLater) NavigationOf(f.engine()).Rebuild();
     for (int i = 0; i < 20; ++i) {
@@ -83,7 +84,8 @@ Story Tell(bool standersLater) {
             for (NavMeshAgent* a : standers) a->SetDestination(goal + Vec3(3, 0, 0));
         f.Frames(1);
         std::vector<Pose>& poses = story.frames.emplace_back();
-        for (NavMeshAgent* a : walkers) poses.push_back({a->node()->position(), a->node()->rotation()});
+        for (NavMeshAgent* a : walkers)
+            poses.push_back({a->node()->position(), a->node()->rotation()});
         if (!standersLater || frame >= 40)
             for (NavMeshAgent* a : standers)
                 poses.push_back({a->node()->position(), a->node()->rotation()});
@@ -138,8 +140,9 @@ TEST_P(FullCrowd, TheAgentBeyondMaxAgentsStaysOffWithAnErrorAndJoinsOnceThereIsR
     NavigationOf(f.engine()).Rebuild();
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i <= most; ++i)
-        agents.push_back(Agent(f, "A" + std::to_string(i),
-                               Vec3(-15.0f + float(i % 20) * 1.5f, 0, -15.0f + float(i / 20) * 1.5f)));
+        agents.push_back(
+            Agent(f, "A" + std::to_string(i),
+                  Vec3(-15.0f + float(i % 20) * 1.5f, 0, -15.0f + float(i / 20) * 1.5f)));
     for (int i = 0; i < most; ++i) EXPECT_TRUE(agents[size_t(i)]->isOnNavMesh()) << i;
     EXPECT_FALSE(agents.back()->isOnNavMesh());
     EXPECT_EQ(NavigationOf(f.engine()).stats().crowdCapacity, most);
