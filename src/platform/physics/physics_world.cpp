@@ -343,7 +343,13 @@ void PhysicsWorldImpl::Sync(float dt) {
     rebuild.clear();
     const size_t count = colliders.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(colliders[i + kAhead]);
+        if (i + kAhead < count) {
+            const auto* ahead = reinterpret_cast<const char*>(colliders[i + kAhead]);
+            for (size_t line = 0; line < sizeof(ColliderState) &&
+                                  line <= offsetof(ColliderState, pose) + sizeof(Mat4);
+                 line += 64)
+                __builtin_prefetch(ahead + line);
+        }
         if (i + kAhead / 2 < count) __builtin_prefetch(colliders[i + kAhead / 2]->owner);
         if (i + kAhead / 4 < count)
             __builtin_prefetch(&colliders[i + kAhead / 4]->owner->node()->layer);

@@ -52,23 +52,26 @@ struct ObjectOwner {
 };
 
 struct ColliderState {
-    PhysicsWorldImpl* world = nullptr;
+    // What the sync reads of every collider each step, together from the start of the record:
+    // a level has hundreds of still walls and floors, and the step's cost there is memory.
     Collider* owner = nullptr;
+    std::unique_ptr<btCollisionObject> object;
+    int childIndex = -1;  // index in the body's compound, -1 with an own object
+    int layer = 0;
+    bool trigger = false;
+    uint8_t stillSteps = 0;  // own object: syncs since it last moved or went into the world
+    ShapeKey key;
+    Mat4 pose{0.0f};  // node matrix last synced (own object only)
+
+    PhysicsWorldImpl* world = nullptr;
     uint64_t sequence = 0;    // creation order: the key of every deterministic ordering
     uint32_t generation = 0;  // moves on each time the collider leaves the world
     bool inWorld = false;
     BodyState* body = nullptr;  // the body it belongs to (its own object if a trigger)
-    int childIndex = -1;        // index in the body's compound, -1 with an own object
-    int layer = 0;
-    bool trigger = false;
-    ShapeKey key;
-    Mat4 pose{0.0f};         // node matrix last synced (own object only)
-    uint8_t stillSteps = 0;  // own object: syncs since it last moved or went into the world
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<float> meshVertices;  // scaled copies the mesh shape refers to
     std::vector<int> meshIndices;
-    std::unique_ptr<btCollisionObject> object;
     ObjectOwner objectOwner;
     uint32_t listIndex = ~0u;
     uint32_t triggerIndex = ~0u;  // in PhysicsWorldImpl::triggers while its object is in
@@ -225,9 +228,9 @@ struct PhysicsWorldImpl {
     std::vector<TouchEvent> events[4];  // the dispatch's: left, entered, stayed, collided
     std::vector<Collision> collisions;  // the dispatch's: the collisions begun, as seen by a
     uint64_t departures = 0;            // colliders that left the world, ever
-    std::vector<Collider*> rebuild;               // scratch of the sync
-    mutable OverlapWalk overlapWalk;              // the overlap query's, kept for the next ones
-    mutable OverlapWalk smallWalk;                // a small query's own, leaving the kept one be
+    std::vector<Collider*> rebuild;     // scratch of the sync
+    mutable OverlapWalk overlapWalk;    // the overlap query's, kept for the next ones
+    mutable OverlapWalk smallWalk;      // a small query's own, leaving the kept one be
     mutable btAlignedObjectArray<const btDbvtNode*> queryStack;
     PhysicsStats stats;
     bool dispatching = false;

@@ -28,17 +28,23 @@ TEST(ColliderEditTest, AStillColliderTakesEveryEditAtTheNextStep) {
         float distance;  // where a ray along -x at the collider's height meets it; < 0: missed
     };
     const Case cases[] = {
-        {"box size written", Kind::Box, [](Collider& c) { static_cast<BoxCollider&>(c).size.x = 3; },
-         3.5f},
+        {"box size written", Kind::Box,
+         [](Collider& c) { static_cast<BoxCollider&>(c).size.x = 3; }, 3.5f},
         {"box size by reflection", Kind::Box,
-         [](Collider& c) { WriteField(c, "size", {3, 1, 1}); }, 3.5f},
+         [](Collider& c) {
+             WriteField(c, "size", {3, 1, 1});
+         },
+         3.5f},
         {"centre written", Kind::Box, [](Collider& c) { c.center = Vec3(1, 0, 0); }, 3.5f},
         {"centre by reflection", Kind::Sphere,
-         [](Collider& c) { WriteField(c, "center", {1, 0, 0}); }, 3.5f},
+         [](Collider& c) {
+             WriteField(c, "center", {1, 0, 0});
+         },
+         3.5f},
         {"radius written", Kind::Sphere,
          [](Collider& c) { static_cast<SphereCollider&>(c).radius = 1.5f; }, 3.5f},
-        {"radius by reflection", Kind::Sphere,
-         [](Collider& c) { WriteField(c, "radius", 1.5f); }, 3.5f},
+        {"radius by reflection", Kind::Sphere, [](Collider& c) { WriteField(c, "radius", 1.5f); },
+         3.5f},
         {"capsule turned across the ray", Kind::Capsule,
          [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = CapsuleAxis::X; }, 4.0f},
         {"capsule lengthened across the ray", Kind::Capsule,
