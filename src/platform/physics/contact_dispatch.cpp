@@ -58,70 +58,148 @@ ColliderState* PhysicsWorldImpl::ColliderOf(const btCollisionObject* o, int chil
     return children.front();
 }
 
+namespace {
+
+TouchPoint MakePoint(ColliderState* s0, ColliderState* s1, bool trigger,
+                     const btManifoldPoint* pt) {
+    TouchPoint p;
+    p.swap = s1->sequence < s0->sequence;
+    p.a = p.swap ? s1 : s0;
+    p.b = p.swap ? s0 : s1;
+    p.keyA = p.a->sequence;
+    p.keyB = p.b->sequence;
+    p.trigger = trigger;
+    p.point = pt;
+    return p;
+}
+
+bool SameKeys(const TouchPoint& x, const TouchPoint& y) {
+    return x.keyA == y.keyA && x.keyB == y.keyB && x.trigger == y.trigger;
+}
+
+bool Keep(const ColliderState* s0, const ColliderState* s1, bool trigger) {
+    if (!s0 || !s1 || s0 == s1 || !s0->inWorld || !s1->inWorld) return false;
+    return trigger || DynamicBody(*s0) || DynamicBody(*s1);
+}
+
+}  // namespace
+
 void PhysicsWorldImpl::Collect() {
-    current.clear();
+    lastPoints.swap(points);
+    points.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        for (int j = 0; j < m->getNumContacts(); ++j) {
+        const int count = m->getNumContacts();
+        if (count == 0) continue;
+        const auto* w0 = static_cast<const ObjectOwner*>(m->getBody0()->getUserPointer());
+        const auto* w1 = static_cast<const ObjectOwner*>(m->getBody1()->getUserPointer());
+        if (!w0 || !w1) continue;
+        if (w0->collider && w1->collider) {
+            // Two colliders with objects of their own: every point is of the same pair, and a
+            // trigger's pair needs only one point that really overlaps.
+            ColliderState* s0 = w0->collider;
+            ColliderState* s1 = w1->collider;
+            const bool trigger = s0->trigger || s1->trigger;
+            if (!Keep(s0, s1, trigger)) continue;
+            for (int j = 0; j < count; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (trigger && pt.getDistance() > kTriggerTouch) continue;
+                points.push_back(MakePoint(s0, s1, trigger, &pt));
+                if (trigger) break;
+            }
+            continue;
+        }
+        for (int j = 0; j < count; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             // Compound children come with part -1 and their index; other parts are triangles.
             ColliderState* s0 = ColliderOf(m->getBody0(), pt.m_partId0 == -1 ? pt.m_index0 : -1);
             ColliderState* s1 = ColliderOf(m->getBody1(), pt.m_partId1 == -1 ? pt.m_index1 : -1);
-            if (!s0 || !s1 || s0 == s1 || !s0->inWorld || !s1->inWorld) continue;
-            const bool trigger = s0->trigger || s1->trigger;
+            const bool trigger = s0 && s1 && (s0->trigger || s1->trigger);
+            if (!Keep(s0, s1, trigger)) continue;
             if (trigger && pt.getDistance() > kTriggerTouch) continue;
-            if (!trigger && !DynamicBody(*s0) && !DynamicBody(*s1)) continue;
-            const bool swap = s1->sequence < s0->sequence;
-            ColliderState* a = swap ? s1 : s0;
-            ColliderState* b = swap ? s0 : s1;
-            TouchPair p;
-            p.keyA = a->sequence;
-            p.keyB = b->sequence;
-            p.a = a->owner;
-            p.b = b->owner;
-            p.genA = a->generation;
-            p.genB = b->generation;
-            p.trigger = trigger;
-            if (!trigger) {
-                Collision& c = p.contact;
-                c.thisCollider = a->owner;
-                c.collider = b->owner;
-                c.node = b->owner->node();
-                c.rigidbody = b->owner->attachedRigidbody();
-                c.relativeVelocity = BodyVelocity(*b) - BodyVelocity(*a);
-                ContactPoint& cp = c.contacts[0];
-                cp.point = ToVec3(pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-                // Bullet's normal points from body 1 toward body 0.
-                cp.normal = ToVec3(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-                cp.separation = pt.getDistance();
-                c.contactCount = 1;
+            points.push_back(MakePoint(s0, s1, trigger, &pt));
+        }
+    }
+    // By pair, and within a pair in Bullet's order. Step after step the manifolds come in the
+    // same order with the same pairs (what rests stays where it is), and then the last step's
+    // order holds without sorting again.
+    const bool asBefore = points.size() == lastPoints.size() &&
+                          std::equal(points.begin(), points.end(), lastPoints.begin(), SameKeys);
+    if (!asBefore) {
+        pointOrder.resize(points.size());
+        for (uint32_t k = 0; k < pointOrder.size(); ++k) pointOrder[k] = k;
+        std::sort(pointOrder.begin(), pointOrder.end(), [this](uint32_t x, uint32_t y) {
+            const TouchPoint& p = points[x];
+            const TouchPoint& q = points[y];
+            if (p.keyA != q.keyA) return p.keyA < q.keyA;
+            if (p.keyB != q.keyB) return p.keyB < q.keyB;
+            if (p.trigger != q.trigger) return p.trigger < q.trigger;
+            return x < y;
+        });
+    }
+    // One entry per pair, its points following one another in the order.
+    current.clear();
+    for (uint32_t k = 0; k < pointOrder.size(); ++k) {
+        const TouchPoint& p = points[pointOrder[k]];
+        if (!current.empty()) {
+            TouchPair& last = current.back();
+            if (last.keyA == p.keyA && last.keyB == p.keyB && last.trigger == p.trigger) {
+                ++last.pointCount;
+                continue;
             }
-            current.push_back(p);
         }
+        TouchPair& pair = current.emplace_back();
+        pair.keyA = p.keyA;
+        pair.keyB = p.keyB;
+        pair.stateA = p.a;
+        pair.stateB = p.b;
+        pair.a = p.a->owner;
+        pair.b = p.b->owner;
+        pair.genA = p.a->generation;
+        pair.genB = p.b->generation;
+        pair.trigger = p.trigger;
+        pair.firstPoint = k;
+        pair.pointCount = 1;
     }
-    std::sort(current.begin(), current.end());
-    // One entry per pair, its contact points gathered.
-    auto out = current.begin();
-    for (auto it = current.begin(); it != current.end(); ++it) {
-        if (out != current.begin() && (out - 1)->SamePair(*it)) {
-            Collision& c = (out - 1)->contact;
-            if (!it->trigger && c.contactCount < Collision::kMaxContacts)
-                c.contacts[static_cast<size_t>(c.contactCount++)] = it->contact.contacts[0];
-            continue;
-        }
-        *out++ = *it;
+}
+
+Collision PhysicsWorldImpl::CollisionOf(const TouchPair& pair) const {
+    const ColliderState& a = *pair.stateA;
+    const ColliderState& b = *pair.stateB;
+    Collision c;
+    c.thisCollider = a.owner;
+    c.collider = b.owner;
+    c.node = b.owner->node();
+    c.rigidbody = b.owner->attachedRigidbody();
+    c.relativeVelocity = BodyVelocity(b) - BodyVelocity(a);
+    const uint32_t count = std::min<uint32_t>(pair.pointCount, Collision::kMaxContacts);
+    for (uint32_t k = 0; k < count; ++k) {
+        const TouchPoint& p = points[pointOrder[pair.firstPoint + k]];
+        const btManifoldPoint& pt = *p.point;
+        ContactPoint& cp = c.contacts[k];
+        cp.point = ToVec3(pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+        // Bullet's normal points from body 1 toward body 0.
+        cp.normal = ToVec3(pt.m_normalWorldOnB) * (p.swap ? -1.0f : 1.0f);
+        cp.separation = pt.getDistance();
     }
-    current.erase(out, current.end());
+    c.contactCount = static_cast<int>(count);
+    return c;
 }
 
 void PhysicsWorldImpl::Dispatch() {
-    events.clear();
-    // Merge the sorted lists of the last step and this one.
+    for (auto& list : events) list.clear();
+    collisions.clear();
+    // Merge the sorted lists of the last step and this one. Each kind comes out in pair order;
+    // a collision's contact is read now, while the manifolds are as the step left them.
     size_t i = 0, j = 0;
     auto push = [&](const TouchPair& p, EventKind kind) {
-        events.push_back(p);
-        events.back().event = kind;
+        TouchEvent& e = events[kind].emplace_back();
+        e.pair = p;
+        if (kind == kCollided) {
+            e.collision = static_cast<uint32_t>(collisions.size());
+            collisions.push_back(CollisionOf(p));
+        }
     };
     while (i < pairs.size() || j < current.size()) {
         if (j == current.size() || (i < pairs.size() && pairs[i] < current[j])) {
@@ -137,52 +215,66 @@ void PhysicsWorldImpl::Dispatch() {
         }
     }
     pairs.swap(current);
-    // By kind, then by pair: the merge above already ordered each kind, and a plain sort on
-    // the whole key needs no scratch memory (stable_sort would allocate).
-    std::sort(events.begin(), events.end(), [](const TouchPair& x, const TouchPair& y) {
-        return x.event != y.event ? x.event < y.event : x < y;
-    });
 
+    static constexpr uint32_t kHookOf[] = {kHookTriggerLeft, kHookTriggerEntered,
+                                           kHookTriggerStayed, kHookCollision};
+    // Every pair listed is of colliders in the world now (one that leaves drops its pairs), so
+    // their records hold until a hook makes a collider leave; only then are they looked up.
+    const uint64_t departuresBefore = departures;
+    auto valid = [&](const TouchPair& p, Collider*& a, Collider*& b) {
+        if (departures == departuresBefore) {
+            a = p.stateA->owner;
+            b = p.stateB->owner;
+            return true;
+        }
+        return Valid(p, a, b);
+    };
     dispatching = true;
-    for (const TouchPair& e : events) {
-        const auto kind = static_cast<EventKind>(e.event);
-        Collider* a = nullptr;
-        Collider* b = nullptr;
-        if (!Valid(e, a, b)) continue;
-        // Each side hears on the collider's node and, if different, on its body's node.
-        for (int side = 0; side < 2; ++side) {
-            Collider* self = side == 0 ? a : b;
-            Collider* other = side == 0 ? b : a;
-            Node* nodes[2] = {self->node(), nullptr};
-            if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->node() != self->node())
-                nodes[1] = rb->node();
-            Collision seen;
-            if (kind == kCollided) seen = side == 0 ? e.contact : Mirror(e.contact, self, other);
-            bool alive = true;
-            for (Node* node : nodes) {
-                if (!node) continue;
-                for (size_t k = 0; alive && k < node->components().size(); ++k) {
-                    Component* c = node->components()[k].get();
-                    if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-                    switch (kind) {
-                        case kLeft:
-                            c->OnTriggerLeft(*other);
-                            break;
-                        case kEntered:
-                            c->OnTriggerEntered(*other);
-                            break;
-                        case kStayed:
-                            c->OnTriggerStayed(*other);
-                            break;
-                        case kCollided:
-                            c->OnCollision(seen);
-                            break;
+    for (int kind = kLeft; kind <= kCollided; ++kind) {
+        const uint32_t hook = kHookOf[kind];
+        for (const TouchEvent& e : events[kind]) {
+            Collider* a = nullptr;
+            Collider* b = nullptr;
+            if (!valid(e.pair, a, b)) continue;
+            // Each side hears on the collider's node and, if different, on its body's node.
+            for (int side = 0; side < 2; ++side) {
+                Collider* self = side == 0 ? a : b;
+                Collider* other = side == 0 ? b : a;
+                Node* nodes[2] = {self->node(), nullptr};
+                if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->node() != self->node())
+                    nodes[1] = rb->node();
+                bool alive = true;
+                for (Node* node : nodes) {
+                    if (!node) continue;
+                    for (size_t k = 0; alive && k < node->components().size(); ++k) {
+                        Component* c = node->components()[k].get();
+                        if (!(c->typeInfo().hooks & hook)) continue;
+                        if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+                        switch (kind) {
+                            case kLeft:
+                                c->OnTriggerLeft(*other);
+                                break;
+                            case kEntered:
+                                c->OnTriggerEntered(*other);
+                                break;
+                            case kStayed:
+                                c->OnTriggerStayed(*other);
+                                break;
+                            case kCollided: {
+                                const Collision& seen = collisions[e.collision];
+                                if (side == 0)
+                                    c->OnCollision(seen);
+                                else
+                                    c->OnCollision(Mirror(seen, self, other));
+                                break;
+                            }
+                        }
+                        ++stats.notifications;
+                        alive = valid(e.pair, a, b);
                     }
-                    ++stats.notifications;
-                    alive = Valid(e, a, b);
                 }
+                if (!alive) break;
             }
-            if (!alive) break;
         }
     }
     dispatching = false;

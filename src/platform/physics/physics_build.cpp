@@ -57,6 +57,23 @@ ShapeKey PhysicsWorldImpl::MakeKey(const Collider& c, bool hull) const {
     return k;
 }
 
+bool PhysicsWorldImpl::SameShape(const Collider& c, const ShapeKey& k) const {
+    const ShapeSpec shape = c.shape();
+    if (shape.kind != k.kind || shape.center != k.center) return false;
+    switch (shape.kind) {
+        case ShapeSpec::Kind::Box:
+            return shape.halfExtents == k.halfExtents;
+        case ShapeSpec::Kind::Sphere:
+            return shape.radius == k.radius;
+        case ShapeSpec::Kind::Capsule:
+            return shape.radius == k.radius && shape.height == k.height && shape.axis == k.axis;
+        case ShapeSpec::Kind::Mesh:
+            return &c.typeInfo() != &TypeOf<MeshCollider>() ||
+                   static_cast<const MeshCollider&>(c).meshRevision() == k.meshRevision;
+    }
+    return false;
+}
+
 void PhysicsWorldImpl::BuildShape(ColliderState& s) {
     const ShapeSpec shape = s.owner->shape();
     s.key = MakeKey(*s.owner, WantsHull(s));

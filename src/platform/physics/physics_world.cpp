@@ -113,7 +113,11 @@ PhysicsWorldImpl::PhysicsWorldImpl(Engine& e) : engine(e), layers(e.layers()) {
     gCalculateCombinedRestitutionCallback = &CombineBounce;
     pairs.reserve(256);
     current.reserve(256);
-    events.reserve(256);
+    points.reserve(1024);
+    lastPoints.reserve(1024);
+    pointOrder.reserve(1024);
+    for (auto& list : events) list.reserve(256);
+    collisions.reserve(256);
     joining.reserve(64);
     leavingChildren.reserve(64);
     overlapWalk.candidates.reserve(1024);
@@ -208,6 +212,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
 void PhysicsWorldImpl::RemoveCollider(Collider& c, bool rebuilding) {
     if (!c.state_ || !c.state_->inWorld) return;
     ColliderState& s = *c.state_;
+    ++departures;
     if (!rebuilding) DropPairsOf(s);
     if (s.childIndex >= 0 || (s.body && !s.trigger)) {
         BodyState* b = s.body;
@@ -338,21 +343,31 @@ void PhysicsWorldImpl::Sync(float dt) {
     rebuild.clear();
     const size_t count = colliders.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(colliders[i + kAhead]);
+        if (i + kAhead < count) {
+            const auto* ahead = reinterpret_cast<const char*>(colliders[i + kAhead]);
+            for (size_t line = 0; line < sizeof(ColliderState) &&
+                                  line <= offsetof(ColliderState, pose) + sizeof(Mat4);
+                 line += 64)
+                __builtin_prefetch(ahead + line);
+        }
         if (i + kAhead / 2 < count) __builtin_prefetch(colliders[i + kAhead / 2]->owner);
         if (i + kAhead / 4 < count)
             __builtin_prefetch(&colliders[i + kAhead / 4]->owner->node()->layer);
         ColliderState* s = colliders[i];
         const Collider& c = *s->owner;
         const Node& node = *c.node();
-        if (node.layer != s->layer || c.isTrigger != s->trigger ||
-            !(MakeKey(c, s->key.hull) == s->key)) {
+        // A collider with its own object whose node kept its matrix kept its scale too: only
+        // its own fields are compared then, sparing the walk up its parents for the scale.
+        // Most of a level's colliders are walls and floors that never move.
+        const bool own = s->childIndex < 0 && s->object;
+        const bool moved = own && node.localToWorld() != s->pose;
+        const bool same = own && !moved ? SameShape(c, s->key) : MakeKey(c, s->key.hull) == s->key;
+        if (node.layer != s->layer || c.isTrigger != s->trigger || !same) {
             rebuild.push_back(s->owner);
             continue;
         }
-        if (s->childIndex >= 0 || !s->object) continue;
+        if (!own) continue;
         const Mat4& m = node.localToWorld();
-        const bool moved = m != s->pose;
         if (moved) {
             s->pose = m;
             s->object->setWorldTransform(ShapePose(c, s->key));

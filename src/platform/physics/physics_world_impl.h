@@ -52,23 +52,26 @@ struct ObjectOwner {
 };
 
 struct ColliderState {
-    PhysicsWorldImpl* world = nullptr;
+    // What the sync reads of every collider each step, together from the start of the record:
+    // a level has hundreds of still walls and floors, and the step's cost there is memory.
     Collider* owner = nullptr;
+    std::unique_ptr<btCollisionObject> object;
+    int childIndex = -1;  // index in the body's compound, -1 with an own object
+    int layer = 0;
+    bool trigger = false;
+    uint8_t stillSteps = 0;  // own object: syncs since it last moved or went into the world
+    ShapeKey key;
+    Mat4 pose{0.0f};  // node matrix last synced (own object only)
+
+    PhysicsWorldImpl* world = nullptr;
     uint64_t sequence = 0;    // creation order: the key of every deterministic ordering
     uint32_t generation = 0;  // moves on each time the collider leaves the world
     bool inWorld = false;
     BodyState* body = nullptr;  // the body it belongs to (its own object if a trigger)
-    int childIndex = -1;        // index in the body's compound, -1 with an own object
-    int layer = 0;
-    bool trigger = false;
-    ShapeKey key;
-    Mat4 pose{0.0f};         // node matrix last synced (own object only)
-    uint8_t stillSteps = 0;  // own object: syncs since it last moved or went into the world
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<float> meshVertices;  // scaled copies the mesh shape refers to
     std::vector<int> meshIndices;
-    std::unique_ptr<btCollisionObject> object;
     ObjectOwner objectOwner;
     uint32_t listIndex = ~0u;
     uint32_t triggerIndex = ~0u;  // in PhysicsWorldImpl::triggers while its object is in
@@ -154,14 +157,17 @@ struct OverlapWalk {
     std::vector<QueryCandidate> candidates;
 };
 
-/// A touching pair of colliders, lower sequence first.
+/// A touching pair of colliders, lower sequence first. Small, as the list is read whole each
+/// step: a collision's contact points are gathered only for the step it begins (TouchPoint).
 struct TouchPair {
     uint64_t keyA = 0, keyB = 0;
+    ColliderState* stateA = nullptr;  // good while no collider left the world (see Dispatch)
+    ColliderState* stateB = nullptr;
     Handle<Collider> a, b;
     uint32_t genA = 0, genB = 0;
     bool trigger = false;
-    uint8_t event = 0;  // in the dispatch list: left, entered, stayed or collided
-    Collision contact;  // as seen by a (collisions only)
+    uint32_t firstPoint = 0;  // this step's collect: its points in PhysicsWorldImpl::points
+    uint32_t pointCount = 0;
     bool operator<(const TouchPair& o) const {
         return keyA != o.keyA ? keyA < o.keyA
                               : (keyB != o.keyB ? keyB < o.keyB : trigger < o.trigger);
@@ -169,6 +175,26 @@ struct TouchPair {
     bool SamePair(const TouchPair& o) const {
         return keyA == o.keyA && keyB == o.keyB && trigger == o.trigger;
     }
+    bool SameColliders(const TouchPair& o) const {
+        return SamePair(o) && genA == o.genA && genB == o.genB;
+    }
+};
+
+/// A manifold point the collect kept, with the pair it belongs to; in the order Bullet's
+/// manifolds gave them.
+struct TouchPoint {
+    uint64_t keyA = 0, keyB = 0;
+    bool trigger = false;
+    bool swap = false;  // the manifold's body 0 is the pair's b
+    ColliderState* a = nullptr;
+    ColliderState* b = nullptr;
+    const btManifoldPoint* point = nullptr;
+};
+
+/// A notification to make: the pair, and for a collision its contact in `collisions`.
+struct TouchEvent {
+    TouchPair pair;
+    uint32_t collision = 0;
 };
 
 struct PhysicsWorldImpl {
@@ -194,10 +220,17 @@ struct PhysicsWorldImpl {
     std::vector<ColliderState*> joining;          // AddBody's list, reused
     std::vector<TouchPair> pairs;                 // touching after the last step, sorted
     std::vector<TouchPair> current;               // scratch of the step being collected
-    std::vector<TouchPair> events;                // scratch of the dispatch
-    std::vector<Collider*> rebuild;               // scratch of the sync
-    mutable OverlapWalk overlapWalk;              // the overlap query's, kept for the next ones
-    mutable OverlapWalk smallWalk;                // a small query's own, leaving the kept one be
+    // The collect's scratch: the points kept, in Bullet's order, and the order sorting them by
+    // pair gave, kept for the next step, whose points most often come as these did.
+    std::vector<TouchPoint> points;
+    std::vector<TouchPoint> lastPoints;
+    std::vector<uint32_t> pointOrder;
+    std::vector<TouchEvent> events[4];  // the dispatch's: left, entered, stayed, collided
+    std::vector<Collision> collisions;  // the dispatch's: the collisions begun, as seen by a
+    uint64_t departures = 0;            // colliders that left the world, ever
+    std::vector<Collider*> rebuild;     // scratch of the sync
+    mutable OverlapWalk overlapWalk;    // the overlap query's, kept for the next ones
+    mutable OverlapWalk smallWalk;      // a small query's own, leaving the kept one be
     mutable btAlignedObjectArray<const btDbvtNode*> queryStack;
     PhysicsStats stats;
     bool dispatching = false;
@@ -212,6 +245,9 @@ struct PhysicsWorldImpl {
 
     // --- building (physics_world.cpp) ---
     ShapeKey MakeKey(const Collider& c, bool hull) const;
+    /// The collider's own shape fields are those built, `key`'s scale aside: what a collider
+    /// whose node stayed where it was (and so kept its scale) is checked for.
+    bool SameShape(const Collider& c, const ShapeKey& key) const;
     void BuildShape(ColliderState& s);
     void InsertOwnObject(ColliderState& s);
     void RemoveOwnObject(ColliderState& s);
@@ -239,6 +275,8 @@ struct PhysicsWorldImpl {
     void Collect();
     void Dispatch();
     void DropPairsOf(const ColliderState& s);
+    /// A collision begun this step as seen by its pair's a, from the collect's points.
+    Collision CollisionOf(const TouchPair& pair) const;
     ColliderState* ColliderOf(const btCollisionObject* o, int childIndex) const;
 };
 

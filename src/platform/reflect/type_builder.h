@@ -225,6 +225,16 @@ uint32_t HooksOf() {
             hooks |= kHookLateFrame;
         if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
             hooks |= kHookPhysicsStep;
+        using TouchHook = void (Component::*)(Collider&);
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEntered), TouchHook>)
+            hooks |= kHookTriggerEntered;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerStayed), TouchHook>)
+            hooks |= kHookTriggerStayed;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerLeft), TouchHook>)
+            hooks |= kHookTriggerLeft;
+        if constexpr (!std::is_same_v<decltype(&T::OnCollision),
+                                      void (Component::*)(const Collision&)>)
+            hooks |= kHookCollision;
     }
     return hooks;
 }

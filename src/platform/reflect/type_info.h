@@ -59,6 +59,12 @@ enum Hook : uint32_t {
     kHookFrame = 1u << 0,
     kHookLateFrame = 1u << 1,
     kHookPhysicsStep = 1u << 2,
+    // The physics notifications: a pair that stays touching step after step (a gate's trigger
+    // resting on the floor) is told only to the components that hear it.
+    kHookTriggerEntered = 1u << 3,
+    kHookTriggerStayed = 1u << 4,
+    kHookTriggerLeft = 1u << 5,
+    kHookCollision = 1u << 6,
 };
 
 /// Where a component type's first-enabled step runs among those due at the same point of the

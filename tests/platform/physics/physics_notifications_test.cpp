@@ -306,3 +306,67 @@ namespace gf {
 using test::Switcher;
 GF_REGISTER(Switcher)
 }  // namespace gf
+
+namespace gf::test {
+
+// Hears the trigger hooks it overrides; the type below inherits them without overriding any.
+class TouchLog : public Component {
+    GF_TYPE(TouchLog)
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerEntered(Collider& other) override { Write("entered", other); }
+    void OnTriggerStayed(Collider& other) override { Write("stayed", other); }
+    void OnTriggerLeft(Collider& other) override { Write("left", other); }
+
+private:
+    void Write(const char* what, Collider& other) {
+        log->push_back(std::string(what) + " " + other.node()->name());
+    }
+};
+
+class InheritedTouchLog final : public TouchLog {
+    GF_TYPE(InheritedTouchLog)
+};
+
+// Hears nothing: it stands beside the listeners on the same node.
+class Deaf final : public Component {
+    GF_TYPE(Deaf)
+};
+
+}  // namespace gf::test
+
+namespace gf {
+using test::Deaf;
+using test::InheritedTouchLog;
+GF_REGISTER(Deaf)
+GF_REGISTER(InheritedTouchLog)
+}  // namespace gf
+
+namespace gf::test {
+namespace {
+
+TEST(ContactTest, ComponentsHearTheHooksTheirTypeInheritsWhateverStandsBesideThem) {
+    // A trigger resting on what it touches step after step, a pair whose stays are told to
+    // its listeners only: one that got its hooks from a base type must still be among them.
+    SceneFixture f;
+    std::vector<std::string> log;
+    BoxCollider* gate = PlaceBox(f, "Gate", Vec3(0, 1, 0), Vec3(2, 2, 0.5f));
+    gate->SetTrigger(true);
+    gate->node()->AddComponent<Deaf>();
+    gate->node()->AddComponent<InheritedTouchLog>()->log = &log;
+    gate->node()->AddComponent<Deaf>();
+    SphereCollider* hero = PlaceSphere(f, "Hero", Vec3(0, 1, 0), 0.5f, "Player");
+    hero->node()->AddComponent<Rigidbody>()->SetKinematic(true);
+    f.Simulate(0.2f);
+    hero->node()->SetPosition(Vec3(0, 1, -5));
+    f.Simulate(0.05f);
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log.front(), "entered Hero");
+    EXPECT_EQ(log.back(), "left Hero");
+    // About 0.2 s at 50 steps a second, every one after the first a stay.
+    EXPECT_NEAR(Count(log, "stayed Hero"), 9, 2);
+    EXPECT_EQ(Count(log, "stayed Hero") + 2, static_cast<int>(log.size()));
+}
+
+}  // namespace
+}  // namespace gf::test

@@ -1,0 +1,105 @@
+// Edits of a collider that stands still: whichever way a shape field, scale, layer or trigger
+// flag is written, the world builds the new shape at the next step.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "physics_test_helpers.h"
+#include "platform/reflect/read_context.h"
+#include "platform/reflect/type_builder.h"
+
+namespace gf::test {
+namespace {
+
+// Writes a field the way content and the test driver do, through the type's reflection.
+void WriteField(Collider& c, const char* field, const nlohmann::json& value) {
+    const FieldInfo* info = c.typeInfo().FindField(field);
+    ASSERT_NE(info, nullptr) << field;
+    ReadContext ctx("edit");
+    ASSERT_TRUE(info->read(c, value, ctx)) << field;
+}
+
+TEST(ColliderEditTest, AStillColliderTakesEveryEditAtTheNextStep) {
+    enum class Kind { Box, Sphere, Capsule };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::function<void(Collider&)> edit;
+        float distance;  // where a ray along -x at the collider's height meets it; < 0: missed
+    };
+    const Case cases[] = {
+        {"box size written", Kind::Box,
+         [](Collider& c) { static_cast<BoxCollider&>(c).size.x = 3; }, 3.5f},
+        {"box size by reflection", Kind::Box,
+         [](Collider& c) {
+             WriteField(c, "size", {3, 1, 1});
+         },
+         3.5f},
+        {"centre written", Kind::Box, [](Collider& c) { c.center = Vec3(1, 0, 0); }, 3.5f},
+        {"centre by reflection", Kind::Sphere,
+         [](Collider& c) {
+             WriteField(c, "center", {1, 0, 0});
+         },
+         3.5f},
+        {"radius written", Kind::Sphere,
+         [](Collider& c) { static_cast<SphereCollider&>(c).radius = 1.5f; }, 3.5f},
+        {"radius by reflection", Kind::Sphere, [](Collider& c) { WriteField(c, "radius", 1.5f); },
+         3.5f},
+        {"capsule turned across the ray", Kind::Capsule,
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = CapsuleAxis::X; }, 4.0f},
+        {"capsule lengthened across the ray", Kind::Capsule,
+         [](Collider& c) {
+             auto& capsule = static_cast<CapsuleCollider&>(c);
+             capsule.direction = CapsuleAxis::X;
+             WriteField(c, "height", 5.0f);
+         },
+         2.5f},
+        {"node scaled", Kind::Box, [](Collider& c) { c.node()->SetLocalScale(Vec3(3, 1, 1)); },
+         3.5f},
+        {"parent scaled", Kind::Sphere,
+         [](Collider& c) { c.node()->parent()->SetLocalScale(Vec3(3)); }, 3.5f},
+        {"layer changed", Kind::Box, [](Collider& c) { c.node()->layer = 8; }, -1.0f},
+        {"trigger flag written", Kind::Box, [](Collider& c) { c.isTrigger = true; }, -1.0f},
+        {"trigger flag by reflection", Kind::Sphere,
+         [](Collider& c) { WriteField(c, "isTrigger", true); }, -1.0f},
+    };
+    for (const Case& test : cases) {
+        SceneFixture f;
+        Node* holder = f.Spawn("Holder");
+        Node* node = f.Spawn("Shape", holder);
+        node->SetLocalPosition(Vec3(0, 0, 0));
+        Collider* c = nullptr;
+        switch (test.kind) {
+            case Kind::Box:
+                c = node->AddComponent<BoxCollider>();
+                break;
+            case Kind::Sphere:
+                c = node->AddComponent<SphereCollider>();
+                break;
+            case Kind::Capsule:
+                c = node->AddComponent<CapsuleCollider>();
+                break;
+        }
+        PhysicsWorld& physics = PhysicsOf(f.engine());
+        // Every mask but layer 8's, and no triggers: what the edits above may take it out of.
+        const uint32_t mask = ~(1u << 8);
+        auto hitAt = [&] {
+            RaycastHit hit;
+            return physics.Raycast(Vec3(5, 0, 0), Vec3(-1, 0, 0), hit, kUnlimited, mask,
+                                   QueryTriggers::Ignore)
+                       ? hit.distance
+                       : -1.0f;
+        };
+        f.Simulate(0.1f);  // long enough to have settled where it is
+        EXPECT_NEAR(hitAt(), 4.5f, 5e-3f) << test.name;
+        test.edit(*c);
+        f.Simulate(0.03f);
+        if (test.distance < 0.0f)
+            EXPECT_LT(hitAt(), 0.0f) << test.name;
+        else
+            EXPECT_NEAR(hitAt(), test.distance, 5e-3f) << test.name;
+    }
+}
+
+}  // namespace
+}  // namespace gf::test
