@@ -45,9 +45,17 @@ bool PlayerTeamTargetFinder::EnemiesAreNearby(bool ally) const {
 void PlayerTeamTargetFinder::OnFrame() {
     seenCount_ = 0;
     if (const HeroView* hero = HeroView::Existing()) {
-        const Vec3 center = hero->GetPlayerPosition(0.0f);
-        Fill(enemiesList, detectionRadius, center);
-        Fill(allyValidEnemies, eagleDetectionRadius, center);
+        // Both lists look around the hero: one pass over the colliders there serves both.
+        nearbyColliders.fill(nullptr);
+        overlappedColliders.fill(nullptr);
+        std::array<PhysicsWorld::SphereOverlap, 2> searches{
+            PhysicsWorld::SphereOverlap{detectionRadius, nearbyColliders},
+            PhysicsWorld::SphereOverlap{eagleDetectionRadius, overlappedColliders}};
+        PhysicsOf(engine()).OverlapSpheres(hero->GetPlayerPosition(0.0f), searches,
+                                           LayersMaskHandler::Instance()->EnemyLayer);
+        Fill(enemiesList, std::span(nearbyColliders).first(static_cast<size_t>(searches[0].count)));
+        Fill(allyValidEnemies,
+             std::span(overlappedColliders).first(static_cast<size_t>(searches[1].count)));
     } else {
         enemiesList.clear();
         allyValidEnemies.clear();
@@ -86,13 +94,10 @@ const PlayerTeamTargetFinder::Seen& PlayerTeamTargetFinder::Look(Collider* colli
     return s;
 }
 
-void PlayerTeamTargetFinder::Fill(EnemyList& list, float radius, Vec3 center) {
-    overlappedColliders.fill(nullptr);
+void PlayerTeamTargetFinder::Fill(EnemyList& list, std::span<Collider* const> found) {
     list.clear();
-    const int count = PhysicsOf(engine()).OverlapSphere(center, radius, overlappedColliders,
-                                                        LayersMaskHandler::Instance()->EnemyLayer);
-    for (int i = 0; i < count; ++i) {
-        const Seen& s = Look(overlappedColliders[static_cast<size_t>(i)]);
+    for (Collider* collider : found) {
+        const Seen& s = Look(collider);
         // An enemy with several marked colliders is listed once.
         if (s.marked && s.sameAs && std::any_of(list.begin(), list.end(), [&](const Entry& e) {
                 return e.damagable == s.sameAs;

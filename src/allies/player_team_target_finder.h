@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -83,11 +84,13 @@ private:
         bool listed = false;  // in play: it makes an entry
     };
     const Seen& Look(Collider* collider);
-    void Fill(EnemyList& list, float radius, Vec3 center);
+    /// Lists what one of the frame's overlaps found.
+    void Fill(EnemyList& list, std::span<Collider* const> found);
     Vec3 FirstEntryWithMoreThan(int neighbours, bool& found);
     static IEnemyTeamDamagable* Damagable(const Entry& entry);
 
-    std::array<Collider*, kBufferSize> overlappedColliders{};
+    std::array<Collider*, kBufferSize> overlappedColliders{};  // the allies' search, then scratch
+    std::array<Collider*, kBufferSize> nearbyColliders{};      // the main list's search
     std::array<Seen, 2 * kBufferSize> seen_{};  // this frame's, both searches together
     size_t seenCount_ = 0;
     EnemyList enemiesList;

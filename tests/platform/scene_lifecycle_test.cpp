@@ -346,6 +346,39 @@ TEST(NodeTest, AChildFollowsEveryChangeOfItsParentAfterWritesOfThePoseItAlreadyH
     }
 }
 
+// A child's world-position writes land where they were asked, however its ancestors moved,
+// turned or grew since the last write: the parent's inverse is kept only while its pose holds.
+TEST(NodeTest, WorldPositionWritesLandThereAfterEveryChangeOfTheAncestors) {
+    struct Change {
+        const char* what;
+        void (*apply)(Node& grand, Node& parent);
+    };
+    const Change changes[] = {
+        {"nothing", [](Node&, Node&) {}},
+        {"parent moved", [](Node&, Node& p) { p.SetLocalPosition(p.localPosition() + Vec3(1, 0, 2)); }},
+        {"parent turned",
+         [](Node&, Node& p) { p.SetLocalRotation(p.localRotation() * EulerDegrees({0, 30, 10})); }},
+        {"parent grew", [](Node&, Node& p) { p.SetLocalScale(p.localScale() * Vec3(2, 1, 0.5f)); }},
+        {"grandparent moved",
+         [](Node& g, Node&) { g.SetLocalPosition(g.localPosition() + Vec3(-3, 1, 0)); }},
+        {"grandparent turned",
+         [](Node& g, Node&) { g.SetLocalRotation(g.localRotation() * EulerDegrees({20, 0, 0})); }},
+        {"parent's world position written", [](Node&, Node& p) { p.SetPosition({4, 5, 6}); }},
+    };
+    test::SceneFixture f;
+    Node* grand = f.Spawn("G");
+    Node* parent = f.Spawn("P", grand);
+    Node* child = f.Spawn("C", parent);
+    grand->SetLocalPosition({1, 2, 3});
+    for (const Change& c : changes) {
+        c.apply(*grand, *parent);
+        for (const Vec3 target : {Vec3(5, -1, 2), Vec3(5, 3, 2)}) {
+            child->SetPosition(target);
+            EXPECT_NEAR(glm::length(child->position() - target), 0.0f, 1e-4f) << c.what;
+        }
+    }
+}
+
 TEST(NodeTest, ALastSiblingMovesToTheEndAmongChildrenAndAmongRoots) {
     test::SceneFixture f;
     Node* parent = f.Spawn("Parent");

@@ -2,6 +2,7 @@
 // overlap walks Bullet's broadphase trees with a kept stack into a kept candidate list, and
 // the casts use Bullet's own allocation-free paths with callbacks on the stack.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/log/log.h"
@@ -220,6 +221,57 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> 
         if (n == results.size()) break;
     }
     return static_cast<int>(n);
+}
+
+void PhysicsWorld::OverlapSpheres(Vec3 center, std::span<SphereOverlap> queries, uint32_t mask,
+                                  QueryTriggers triggers) const {
+    constexpr size_t kMost = 4;
+    if (queries.size() > kMost) {  // not asked for today: one query after another
+        for (SphereOverlap& o : queries)
+            o.count = OverlapSphere(center, o.radius, o.results, mask, triggers);
+        return;
+    }
+    // A query's candidates are the walk's leaves inside its own volume, in creation order,
+    // whichever walk holds it: the widest query's walk serves every one of them.
+    std::array<btDbvtVolume, kMost> volumes;
+    std::array<bool, kMost> open{};
+    size_t opened = 0;
+    float widest = 0.0f;
+    for (size_t i = 0; i < queries.size(); ++i) {
+        SphereOverlap& o = queries[i];
+        o.count = 0;
+        open[i] = !o.results.empty() && o.radius > 0.0f && std::isfinite(o.radius) &&
+                  Finite(center);
+        if (!open[i]) continue;
+        ++opened;
+        widest = std::max(widest, o.radius);
+        volumes[i] = btDbvtVolume::FromCR(ToBt(center), o.radius + kCandidateSlack);
+    }
+    if (opened == 0) return;
+    const float reach = widest + kCandidateSlack;
+    const OverlapWalk& walk =
+        WalkFor(*impl_, center, reach, btDbvtVolume::FromCR(ToBt(center), reach));
+    for (const QueryCandidate& k : walk.candidates) {
+        if (!Accepts(*k.state, mask, triggers)) continue;
+        bool tested = false;
+        float distance2 = 0.0f;
+        for (size_t i = 0; i < queries.size(); ++i) {
+            if (!open[i] || !Intersect(k.leaf->volume, volumes[i])) continue;
+            if (!tested) {
+                const Collider& c = *k.state->owner;
+                const Vec3 q = ClosestPointOnShape(c.shape(), *c.node(), center);
+                distance2 = glm::dot(q - center, q - center);
+                tested = true;
+            }
+            SphereOverlap& o = queries[i];
+            if (distance2 > o.radius * o.radius) continue;
+            o.results[static_cast<size_t>(o.count++)] = k.state->owner;
+            if (static_cast<size_t>(o.count) < o.results.size()) continue;
+            open[i] = false;
+            --opened;
+        }
+        if (opened == 0) break;
+    }
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,

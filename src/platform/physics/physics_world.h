@@ -67,6 +67,19 @@ public:
                       uint32_t mask = kAllLayers,
                       QueryTriggers triggers = QueryTriggers::Include) const;
 
+    /// One of several overlaps around one centre (OverlapSpheres): its radius and buffer in,
+    /// how many it found out.
+    struct SphereOverlap {
+        float radius = 0.0f;
+        std::span<Collider*> results;
+        int count = 0;
+    };
+    /// Each query gets exactly what OverlapSphere(center, radius, results, mask, triggers)
+    /// would give it, but each collider's shape is tested once for all of them: two finders
+    /// that look around the same spot at two ranges pay for one.
+    void OverlapSpheres(Vec3 center, std::span<SphereOverlap> queries, uint32_t mask = kAllLayers,
+                        QueryTriggers triggers = QueryTriggers::Include) const;
+
     /// The nearest collider along the ray within `maxDistance` (kUnlimited: none). Colliders
     /// that contain the origin are not hit from inside.
     bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kUnlimited,

@@ -110,6 +110,7 @@ void Node::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
+    inverseCurrent_ = false;
 }
 
 // A write of the pose a node already has leaves its branch's world poses as they are: brains
@@ -172,7 +173,14 @@ Vec3 Node::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
-    return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));
+    // Kept until the world matrix changes: the same general inverse as ever (a cheaper affine
+    // one rounds differently, and fights follow every last bit of a pose), worked out once.
+    UpdateWorld();
+    if (!inverseCurrent_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseCurrent_ = true;
+    }
+    return Vec3(worldToLocal_ * Vec4(world, 1.0f));
 }
 
 void Node::LookAt(Vec3 target, Vec3 worldUp) {

@@ -184,6 +184,7 @@ private:
     bool destroyPending_ = false;
     bool awake_ = false;  // built into the live scene (not a file still being loaded)
     bool survivesLoads_ = false;
+    mutable bool inverseCurrent_ = false;  // worldToLocal_ is the inverse of localToWorld_
 
     // Line 1: the world matrix, which position reads and the physics sync compares.
     alignas(64) mutable Mat4 localToWorld_{1.0f};
@@ -195,7 +196,10 @@ private:
     std::vector<Node*> children_;
     Scene* scene_;
 
-    // Cold: what only look-ups, loads and tear-down read.
+    // Cold: what only look-ups, loads and tear-down read, and the inverse of the world matrix
+    // that world-position writes of children read (scenery bobbing under a still parent asks
+    // for the same one every frame).
+    mutable Mat4 worldToLocal_{1.0f};
     std::vector<std::unique_ptr<Component>> components_;
     size_t sceneIndex_ = 0;
     std::string name_;

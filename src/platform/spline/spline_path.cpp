@@ -45,17 +45,25 @@ const SplinePoint& SplinePath::PointAt(long i) const {
     return points_[static_cast<size_t>(std::clamp(i, 0L, n - 1))];
 }
 
-Vec3 SplinePath::SegmentPoint(size_t seg, float u) const {
+SplinePath::Segment SplinePath::SegmentAt(size_t seg) const {
     const long i = static_cast<long>(seg);
-    const Vec3 p1 = PointAt(i).position, p2 = PointAt(i + 1).position;
+    Segment s;
+    s.p1 = PointAt(i).position;
+    s.p2 = PointAt(i + 1).position;
     // Open ends get a mirrored phantom neighbour so the curve starts and ends on its points.
-    const Vec3 p0 = !closed_ && i == 0 ? 2.0f * p1 - p2 : PointAt(i - 1).position;
-    const Vec3 p3 = !closed_ && i + 2 >= static_cast<long>(points_.size())
-                        ? 2.0f * p2 - p1
-                        : PointAt(i + 2).position;
+    s.p0 = !closed_ && i == 0 ? 2.0f * s.p1 - s.p2 : PointAt(i - 1).position;
+    s.p3 = !closed_ && i + 2 >= static_cast<long>(points_.size()) ? 2.0f * s.p2 - s.p1
+                                                                   : PointAt(i + 2).position;
     // Centripetal parameterisation (Barry and Goldman's pyramid), knots spaced by sqrt(distance).
     auto knot = [](Vec3 a, Vec3 b) { return std::max(1e-4f, std::sqrt(glm::distance(a, b))); };
-    const float t0 = 0.0f, t1 = t0 + knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
+    s.t0 = 0.0f;
+    s.t1 = s.t0 + knot(s.p0, s.p1);
+    s.t2 = s.t1 + knot(s.p1, s.p2);
+    s.t3 = s.t2 + knot(s.p2, s.p3);
+    return s;
+}
+
+Vec3 SplinePath::Segment::At(float u) const {
     const float t = t1 + (t2 - t1) * u;
     const Vec3 a1 = (t1 - t) / (t1 - t0) * p0 + (t - t0) / (t1 - t0) * p1;
     const Vec3 a2 = (t2 - t) / (t2 - t1) * p1 + (t - t1) / (t2 - t1) * p2;
@@ -72,13 +80,15 @@ void SplinePath::Rebuild() const {
     if (segs == 0) return;
     table_.reserve(segs * kSamplesPerSegment + 1);
     table_.push_back(0.0f);
-    Vec3 prev = SegmentPoint(0, 0.0f);
-    for (size_t s = 0; s < segs; ++s)
+    Vec3 prev = SegmentAt(0).At(0.0f);
+    for (size_t s = 0; s < segs; ++s) {
+        const Segment segment = SegmentAt(s);
         for (int k = 1; k <= kSamplesPerSegment; ++k) {
-            const Vec3 p = SegmentPoint(s, static_cast<float>(k) / kSamplesPerSegment);
+            const Vec3 p = segment.At(static_cast<float>(k) / kSamplesPerSegment);
             table_.push_back(table_.back() + glm::distance(prev, p));
             prev = p;
         }
+    }
 }
 
 float SplinePath::length() const {
@@ -109,10 +119,11 @@ SplineSample SplinePath::Evaluate(double fraction) const {
         const float sample = static_cast<float>(k - 1) + within;
         seg = std::min(static_cast<size_t>(sample / kSamplesPerSegment), segmentCount() - 1);
         u = std::clamp(sample / kSamplesPerSegment - static_cast<float>(seg), 0.0f, 1.0f);
-        out.position = SegmentPoint(seg, u);
+        const Segment segment = SegmentAt(seg);
+        out.position = segment.At(u);
         const float du = 1e-3f;
-        const Vec3 ahead = u + du <= 1.0f ? SegmentPoint(seg, u + du) : out.position;
-        const Vec3 behind = u + du <= 1.0f ? out.position : SegmentPoint(seg, u - du);
+        const Vec3 ahead = u + du <= 1.0f ? segment.At(u + du) : out.position;
+        const Vec3 behind = u + du <= 1.0f ? out.position : segment.At(u - du);
         if (glm::distance(ahead, behind) > 1e-7f) out.direction = glm::normalize(ahead - behind);
     } else {
         out.position = points_[0].position;

@@ -54,8 +54,15 @@ public:
     float length() const;
 
 private:
-    /// Position on segment `i` (from point i to i+1) at parameter u in 0..1, in point space.
-    Vec3 SegmentPoint(size_t i, float u) const;
+    /// Segment `i` (from point i to i+1) with its four points and knots worked out, to be
+    /// read at several parameters: a follower's sample reads two, the arc table 24.
+    struct Segment {
+        Vec3 p0, p1, p2, p3;
+        float t0, t1, t2, t3;
+        /// Position at parameter u in 0..1, in point space.
+        Vec3 At(float u) const;
+    };
+    Segment SegmentAt(size_t i) const;
     void Rebuild() const;
     size_t segmentCount() const;
     const SplinePoint& PointAt(long i) const;

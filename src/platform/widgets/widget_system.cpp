@@ -22,43 +22,80 @@ float WidgetSystem::ScreenScale(Vec2 screenSize) {
     return std::min(screenSize.x / kReferenceResolution.x, screenSize.y / kReferenceResolution.y);
 }
 
-void WidgetSystem::LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
-                              const CanvasProjection* camera, Scope scope) {
-    if (!node.activeInHierarchy()) return;
-    Rect own = parent;
-    WidgetState state = inherited;
-    if (const WorldCanvas* canvas = CanvasOf(node)) {
-        if (scope == Scope::ScreenOnly) return;
-        float scale = 1.0f;
-        if (!camera || !canvas->isActiveAndEnabled() ||
-            !canvas->ScreenRect(*camera, screen_, own, scale))
-            return;
-        state.scale = scale;
-        state.touchable = false;  // bars in the world never take the finger from the joystick
-    }
-    bool first = true;
-    for (const auto& c : node.components()) {
-        // The enabled widgets are known: a search of them spares a failed cast on every other
-        // component of an enemy's root.
-        if (!std::binary_search(widgetComponents_.begin(), widgetComponents_.end(), c.get()))
-            continue;
-        auto* w = static_cast<Widget*>(c.get());
-        if (w->isDestroyed() || !w->enabled()) continue;
-        if (auto* g = Node::As<Group>(w)) {
-            state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-            state.interactable = state.interactable && g->interactable;
-        }
-        w->rect_ = LayoutRect(parent, state.scale, w->anchorMin, w->anchorMax, w->pivot,
-                              w->position, w->size);
-        w->state_ = state;
-        if (first) own = w->rect_;
-        first = false;
-        ordered_.push_back(w);
-    }
+void WidgetSystem::BuildSteps(Node& node, uint32_t parent, LayoutProgram& program,
+                              const Paths& paths) {
+    const auto index = static_cast<uint32_t>(program.steps.size());
+    LayoutStep step{&node, parent, 0, static_cast<uint32_t>(program.widgets.size()), 0, false};
+    const auto canvas =
+        std::lower_bound(canvasNodes_.begin(), canvasNodes_.end(), &node,
+                         [](const CanvasEntry& entry, const Node* n) { return entry.node < n; });
+    step.canvas = canvas != canvasNodes_.end() && canvas->node == &node;
+    // The enabled widgets among its components, in their order; whether each is still enabled
+    // and alive is asked at every layout.
+    for (const auto& c : node.components())
+        if (std::binary_search(widgetComponents_.begin(), widgetComponents_.end(), c.get()))
+            program.widgets.push_back(static_cast<Widget*>(c.get()));
+    step.widgetsEnd = static_cast<uint32_t>(program.widgets.size());
+    program.steps.push_back(step);
     // Only branches that lead to a widget: an enemy's model parts hold none.
-    const Paths& paths = widgetPaths_[static_cast<size_t>(scope)];
     for (Node* child : node.children())
-        if (OnPaths(paths, child)) LayoutNode(*child, own, state, camera, scope);
+        if (OnPaths(paths, child)) BuildSteps(*child, index, program, paths);
+    program.steps[index].end = static_cast<uint32_t>(program.steps.size());
+}
+
+void WidgetSystem::BuildProgram(const Scene& scene, Scope scope) {
+    LayoutProgram& program = programs_[static_cast<size_t>(scope)];
+    program.steps.clear();
+    program.widgets.clear();
+    const Paths& paths = widgetPaths_[static_cast<size_t>(scope)];
+    for (Node* n : scene.roots())
+        if (OnPaths(paths, n)) BuildSteps(*n, kNoStep, program, paths);
+    program.rects.resize(program.steps.size());
+    program.states.resize(program.steps.size());
+    program.revision = pathsRevision_;
+}
+
+void WidgetSystem::RunProgram(LayoutProgram& program, const Rect& screen, const WidgetState& root,
+                              const CanvasProjection* camera, Scope scope) {
+    const auto count = static_cast<uint32_t>(program.steps.size());
+    for (uint32_t i = 0; i < count;) {
+        const LayoutStep& step = program.steps[i];
+        if (!step.node->activeInHierarchy()) {
+            i = step.end;
+            continue;
+        }
+        const Rect& parent = step.parent == kNoStep ? screen : program.rects[step.parent];
+        WidgetState state = step.parent == kNoStep ? root : program.states[step.parent];
+        Rect own = parent;
+        if (const WorldCanvas* canvas = step.canvas ? CanvasOf(*step.node) : nullptr) {
+            float scale = 1.0f;
+            if (scope == Scope::ScreenOnly || !camera || !canvas->isActiveAndEnabled() ||
+                !canvas->ScreenRect(*camera, screen_, own, scale)) {
+                i = step.end;
+                continue;
+            }
+            state.scale = scale;
+            state.touchable = false;  // bars in the world never take the finger from the joystick
+        }
+        bool first = true;
+        for (uint32_t k = step.widgetsBegin; k < step.widgetsEnd; ++k) {
+            Widget* w = program.widgets[k];
+            if (w->isDestroyed() || !w->enabled()) continue;
+            if (auto* g = Node::As<Group>(w)) {
+                state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+                state.interactable = state.interactable && g->interactable;
+            }
+            w->rect_ = LayoutRect(parent, state.scale, w->anchorMin, w->anchorMax, w->pivot,
+                                  w->position, w->size);
+            w->state_ = state;
+            if (first) own = w->rect_;
+            first = false;
+            ordered_.push_back(w);
+        }
+        program.rects[i] = own;
+        program.states[i] = state;
+        ++i;
+    }
 }
 
 const WorldCanvas* WidgetSystem::CanvasOf(const Node& node) const {
@@ -132,6 +169,7 @@ void WidgetSystem::RebuildPaths(const Scene& scene) {
         }
     }
     std::sort(widgetComponents_.begin(), widgetComponents_.end());
+    ++pathsRevision_;
     pathsScene_ = &scene;
     pathsWidgetChanges_ = widgets_.changes();
     pathsCanvasChanges_ = canvases_.changes();
@@ -178,6 +216,7 @@ void WidgetSystem::UpdatePaths(Widget& w, int step) {
     bool kept = count(widgetPaths_[static_cast<size_t>(Scope::All)]);
     if (w.pathsOnScreen_)
         kept = count(widgetPaths_[static_cast<size_t>(Scope::ScreenOnly)]) && kept;
+    ++pathsRevision_;
     if (!kept) {
         pathsScene_ = nullptr;  // the counts no longer hold: rebuild them
         return;
@@ -199,9 +238,9 @@ void WidgetSystem::Layout(Scene& scene, Vec2 screenSize, Scope scope) {
     CanvasProjection projection;
     if (main) projection = CanvasProjection::Of(*main);
     const CanvasProjection* camera = main ? &projection : nullptr;
-    const Paths& paths = widgetPaths_[static_cast<size_t>(scope)];
-    for (Node* n : scene.roots())
-        if (OnPaths(paths, n)) LayoutNode(*n, screen, root, camera, scope);
+    LayoutProgram& program = programs_[static_cast<size_t>(scope)];
+    if (program.revision != pathsRevision_) BuildProgram(scene, scope);
+    RunProgram(program, screen, root, camera, scope);
 }
 
 Widget* WidgetSystem::RouteTouch(Vec2 pixel) const {

@@ -71,7 +71,27 @@ private:
     };
     using Paths = std::vector<PathNode>;
 
-    void LayoutNode(Node& node, const Rect& parent, const WidgetState& inherited,
+    // A node the layout visits, in tree order: only nodes on the widgets' branches, with the
+    // widgets among its components. Worked out again only when the branches change, so a frame's
+    // layout reads no component lists, no off-branch children and searches nothing.
+    struct LayoutStep {
+        Node* node;
+        uint32_t parent;  // the step whose rect and state this one inherits; kNoStep: the screen's
+        uint32_t end;     // the step after this one's branch, where an inactive node jumps to
+        uint32_t widgetsBegin, widgetsEnd;  // into the scope's widgets
+        bool canvas;                        // a canvas was listed on the node
+    };
+    static constexpr uint32_t kNoStep = ~0u;
+    struct LayoutProgram {
+        std::vector<LayoutStep> steps;
+        std::vector<Widget*> widgets;
+        std::vector<Rect> rects;            // each step's rect for its branch, as laid out
+        std::vector<WidgetState> states;    // and the state it hands down
+        uint64_t revision = ~0ull;          // of the branches it was worked out from
+    };
+    void BuildProgram(const Scene& scene, Scope scope);
+    void BuildSteps(Node& node, uint32_t parent, LayoutProgram& program, const Paths& paths);
+    void RunProgram(LayoutProgram& program, const Rect& screen, const WidgetState& root,
                     const CanvasProjection* camera, Scope scope);
     bool PathsCurrent(const Scene& scene) const;
     void RebuildPaths(const Scene& scene);
@@ -105,6 +125,8 @@ private:
     uint64_t pathsCanvasChanges_ = 0;
     uint64_t pathsHierarchyChanges_ = 0;
     uint64_t pathRebuilds_ = 0;
+    uint64_t pathsRevision_ = 0;  // grows whenever the branches or the widgets on them change
+    std::array<LayoutProgram, 2> programs_;
     std::vector<Widget*> ordered_;  // tree order, reused every frame
     Handle<Widget> captor_;
     bool touchTakenByWidget_ = false;

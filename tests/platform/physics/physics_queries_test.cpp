@@ -173,6 +173,47 @@ TEST_F(OverlapWorld, QueriesInARowEachSeeTheWorldAsItIsThen) {
     askAll("after the move's step");
 }
 
+// Two searches around one spot in one pass answer each as its own query would, buffer limits,
+// bad radii and moves the broadphase has not seen yet included.
+TEST_F(OverlapWorld, SearchesAroundOneSpotAnswerAsEachAlone) {
+    const uint32_t enemy = Mask(f, {"Enemy"});
+    // Moved well past the query slack since the last step: seen near its old place only.
+    enemies[0]->node()->SetPosition(Vec3(0.2f, 0.5f, 0.2f));
+    struct Pair {
+        const char* name;
+        Vec3 center;
+        float first, second;
+        size_t firstSlots, secondSlots;
+    };
+    const Pair pairs[] = {
+        {"the hero's two ranges", Vec3(0), 2.0f, 3.0f, 50, 50},
+        {"narrow one fills its buffer", Vec3(0), 3.0f, 6.0f, 4, 100},
+        {"wide one fills its buffer", Vec3(0), 1.0f, 6.0f, 100, 10},
+        {"wider first", Vec3(1, 0.5f, 0), 5.0f, 1.5f, 100, 100},
+        {"one radius bad", Vec3(0), kNaN, 2.0f, 50, 50},
+        {"one buffer empty", Vec3(0), 2.0f, 3.0f, 0, 50},
+        {"nothing there", Vec3(100, 0, 0), 2.0f, 3.0f, 50, 50},
+        {"bad centre", Vec3(kNaN, 0, 0), 2.0f, 3.0f, 50, 50},
+    };
+    for (const Pair& p : pairs) {
+        std::array<Collider*, 100> a{}, b{};
+        std::array<PhysicsWorld::SphereOverlap, 2> both{
+            PhysicsWorld::SphereOverlap{p.first, std::span<Collider*>(a.data(), p.firstSlots)},
+            PhysicsWorld::SphereOverlap{p.second, std::span<Collider*>(b.data(), p.secondSlots)}};
+        physics().OverlapSpheres(p.center, both, enemy);
+        const int first = Overlap(p.center, p.first, p.firstSlots, enemy);
+        EXPECT_EQ(both[0].count, first) << p.name;
+        EXPECT_EQ(std::vector<Collider*>(a.begin(), a.begin() + std::max(first, 0)),
+                  std::vector<Collider*>(buffer.begin(), buffer.begin() + std::max(first, 0)))
+            << p.name;
+        const int second = Overlap(p.center, p.second, p.secondSlots, enemy);
+        EXPECT_EQ(both[1].count, second) << p.name;
+        EXPECT_EQ(std::vector<Collider*>(b.begin(), b.begin() + std::max(second, 0)),
+                  std::vector<Collider*>(buffer.begin(), buffer.begin() + std::max(second, 0)))
+            << p.name;
+    }
+}
+
 // --- casts
 // -------------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // of the active tree, in tree order, the screen's alone leaving out what hangs under a canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/random/random.h"
@@ -28,6 +29,36 @@ void ScreenWidgets(Node& node, std::vector<Widget*>& out) {
         if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled() && !w->isDestroyed())
             out.push_back(w);
     for (Node* child : node.children()) ScreenWidgets(*child, out);
+}
+
+// Where each of them must land, worked out from the tree alone: a widget lies in its nearest
+// widget ancestor's rect (the first widget on that node), groups fade and lock what is below.
+struct Placed {
+    Widget* widget;
+    Rect rect;
+    float alpha;
+    bool interactable;
+};
+void ScreenPlaces(Node& node, const Rect& parent, WidgetState state, std::vector<Placed>& out) {
+    if (!node.activeInHierarchy()) return;
+    for (const auto& c : node.components())
+        if (Node::As<WorldCanvas>(c.get()) && !c->isDestroyed()) return;
+    Rect own = parent;
+    bool first = true;
+    for (const auto& c : node.components()) {
+        auto* w = dynamic_cast<Widget*>(c.get());
+        if (!w || !w->enabled() || w->isDestroyed()) continue;
+        if (auto* g = dynamic_cast<Group*>(w)) {
+            state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+            state.interactable = state.interactable && g->interactable;
+        }
+        const Rect r = LayoutRect(parent, state.scale, w->anchorMin, w->anchorMax, w->pivot,
+                                  w->position, w->size);
+        if (first) own = r;
+        first = false;
+        out.push_back({w, r, state.alpha, state.interactable});
+    }
+    for (Node* child : node.children()) ScreenPlaces(*child, own, state, out);
 }
 
 class WidgetPaths : public ::testing::Test {
@@ -143,8 +174,32 @@ TEST_F(WidgetPaths, AnyMixOfChangesLeavesTheLayoutReachingWhatTheTreeHolds) {
                 }
             }
         }
+        // What a widget shows changes between layouts without any node or widget coming or
+        // going: the next layout must still place it anew.
+        if (Node* n = any())
+            for (const auto& c : n->components()) {
+                if (auto* g = dynamic_cast<Group*>(c.get())) {
+                    g->alpha = static_cast<float>(random.Range(0, 5)) * 0.25f;
+                    g->interactable = random.Range(0, 3) != 0;
+                } else if (auto* w = dynamic_cast<Widget*>(c.get())) {
+                    w->position = Vec2(static_cast<float>(random.Range(-50, 50)), 10.0f);
+                    w->size = Vec2(static_cast<float>(random.Range(0, 300)), 40.0f);
+                    w->anchorMax = Vec2(static_cast<float>(random.Range(0, 3)) * 0.5f);
+                }
+            }
         if (step % 5 == 0) f.Frames(1);  // the destroyed go
         ASSERT_EQ(LaidOut(), Expected()) << "step " << step;
+        std::vector<Placed> places;
+        WidgetState root;
+        root.scale = WidgetSystem::ScreenScale(kScreen);
+        for (Node* r : f.scene().roots()) ScreenPlaces(*r, Rect{{0, 0}, kScreen}, root, places);
+        ASSERT_EQ(places.size(), widgets->laidOut().size()) << "step " << step;
+        for (const Placed& p : places) {
+            EXPECT_EQ(p.widget->rect().min, p.rect.min) << "step " << step;
+            EXPECT_EQ(p.widget->rect().max, p.rect.max) << "step " << step;
+            EXPECT_EQ(p.widget->state().alpha, p.alpha) << "step " << step;
+            EXPECT_EQ(p.widget->state().interactable, p.interactable) << "step " << step;
+        }
     }
 }
 
