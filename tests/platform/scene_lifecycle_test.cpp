@@ -355,15 +355,23 @@ TEST(NodeTest, WorldPositionWritesLandThereAfterEveryChangeOfTheAncestors) {
     };
     const Change changes[] = {
         {"nothing", [](Node&, Node&) {}},
-        {"parent moved", [](Node&, Node& p) { p.SetLocalPosition(p.localPosition() + Vec3(1, 0, 2)); }},
+        {"parent moved",
+         [](Node&, Node& p) { p.SetLocalPosition(p.localPosition() + Vec3(1, 0, 2)); }},
         {"parent turned",
-         [](Node&, Node& p) { p.SetLocalRotation(p.localRotation() * EulerDegrees({0, 30, 10})); }},
+         [](Node&, Node& p) {
+             p.SetLocalRotation(p.localRotation() * EulerDegrees({0, 30, 10}));
+         }},
         {"parent grew", [](Node&, Node& p) { p.SetLocalScale(p.localScale() * Vec3(2, 1, 0.5f)); }},
         {"grandparent moved",
          [](Node& g, Node&) { g.SetLocalPosition(g.localPosition() + Vec3(-3, 1, 0)); }},
         {"grandparent turned",
-         [](Node& g, Node&) { g.SetLocalRotation(g.localRotation() * EulerDegrees({20, 0, 0})); }},
-        {"parent's world position written", [](Node&, Node& p) { p.SetPosition({4, 5, 6}); }},
+         [](Node& g, Node&) {
+             g.SetLocalRotation(g.localRotation() * EulerDegrees({20, 0, 0}));
+         }},
+        {"parent's world position written",
+         [](Node&, Node& p) {
+             p.SetPosition({4, 5, 6});
+         }},
     };
     test::SceneFixture f;
     Node* grand = f.Spawn("G");

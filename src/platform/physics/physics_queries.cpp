@@ -240,8 +240,8 @@ void PhysicsWorld::OverlapSpheres(Vec3 center, std::span<SphereOverlap> queries,
     for (size_t i = 0; i < queries.size(); ++i) {
         SphereOverlap& o = queries[i];
         o.count = 0;
-        open[i] = !o.results.empty() && o.radius > 0.0f && std::isfinite(o.radius) &&
-                  Finite(center);
+        open[i] =
+            !o.results.empty() && o.radius > 0.0f && std::isfinite(o.radius) && Finite(center);
         if (!open[i]) continue;
         ++opened;
         widest = std::max(widest, o.radius);

@@ -53,7 +53,7 @@ SplinePath::Segment SplinePath::SegmentAt(size_t seg) const {
     // Open ends get a mirrored phantom neighbour so the curve starts and ends on its points.
     s.p0 = !closed_ && i == 0 ? 2.0f * s.p1 - s.p2 : PointAt(i - 1).position;
     s.p3 = !closed_ && i + 2 >= static_cast<long>(points_.size()) ? 2.0f * s.p2 - s.p1
-                                                                   : PointAt(i + 2).position;
+                                                                  : PointAt(i + 2).position;
     // Centripetal parameterisation (Barry and Goldman's pyramid), knots spaced by sqrt(distance).
     auto knot = [](Vec3 a, Vec3 b) { return std::max(1e-4f, std::sqrt(glm::distance(a, b))); };
     s.t0 = 0.0f;

@@ -85,9 +85,9 @@ private:
     struct LayoutProgram {
         std::vector<LayoutStep> steps;
         std::vector<Widget*> widgets;
-        std::vector<Rect> rects;            // each step's rect for its branch, as laid out
-        std::vector<WidgetState> states;    // and the state it hands down
-        uint64_t revision = ~0ull;          // of the branches it was worked out from
+        std::vector<Rect> rects;          // each step's rect for its branch, as laid out
+        std::vector<WidgetState> states;  // and the state it hands down
+        uint64_t revision = ~0ull;        // of the branches it was worked out from
     };
     void BuildProgram(const Scene& scene, Scope scope);
     void BuildSteps(Node& node, uint32_t parent, LayoutProgram& program, const Paths& paths);
