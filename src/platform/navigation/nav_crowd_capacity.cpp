@@ -26,8 +26,10 @@ void MoveAgent(const dtCrowdAgent& from, dtCrowdAgent& to) {
     if (from.corridor.getPathCount() > 0)
         to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(),
                                 from.corridor.getPathCount());
-    // Plain numbers behind a copy Detour declines to offer; recomputing them instead would
-    // gather the walls around the agent's current place, not where they were gathered.
+    // Detour declares its copy away, but its members are arrays of numbers that its constructor
+    // and destructor only zero: a byte copy is the copy it would have written. Recomputing them
+    // instead would gather the walls around the agent's current place, not where they were.
+    // NOLINTNEXTLINE(bugprone-undefined-memory-manipulation)
     std::memcpy(static_cast<void*>(&to.boundary), &from.boundary, sizeof(dtLocalBoundary));
     to.topologyOptTime = from.topologyOptTime;
     std::copy(std::begin(from.neis), std::end(from.neis), std::begin(to.neis));

@@ -344,11 +344,11 @@ void PhysicsWorldImpl::Sync(float dt) {
     const size_t count = colliders.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
-            const auto* ahead = reinterpret_cast<const char*>(colliders[i + kAhead]);
-            for (size_t line = 0; line < sizeof(ColliderState) &&
-                                  line <= offsetof(ColliderState, pose) + sizeof(Mat4);
-                 line += 64)
-                __builtin_prefetch(ahead + line);
+            // The record's lines up to the end of the pose: what the sync reads of it.
+            const ColliderState* ahead = colliders[i + kAhead];
+            const auto* end = reinterpret_cast<const char*>(&ahead->pose + 1);
+            for (const auto* line = reinterpret_cast<const char*>(ahead); line < end; line += 64)
+                __builtin_prefetch(line);
         }
         if (i + kAhead / 2 < count) __builtin_prefetch(colliders[i + kAhead / 2]->owner);
         if (i + kAhead / 4 < count)
