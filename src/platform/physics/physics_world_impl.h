@@ -112,38 +112,36 @@ struct QueryCandidate {
 /// Bullet's broadphase, counting its changes: a proxy made, dropped or moved, or the trees
 /// rebalanced (which may renew leaves). While the count stays, the trees' leaves and bounds
 /// are as they were.
-///
-/// It also keeps the pairs of two still solids (static colliders, kinematic bodies) from being
-/// looked for at all: the pair filter turns every one of them away, and in a packed crowd of
-/// kinematic enemies Bullet's search of its trees for each moved enemy reached mostly other
-/// enemies. A still solid's move updates its leaf in Bullet's trees as before, and then meets
-/// only the objects that can pair with it, the moving bodies and triggers, kept in a list of
-/// their own; everything else (a moving body's or a trigger's search, the pair cache) is
-/// Bullet's. The pairs found are the same: the same leaves' bounds are compared.
 class CountingBroadphase final : public btDbvtBroadphase {
 public:
-    CountingBroadphase() { movers_.reserve(256); }
     uint64_t revision() const { return revision_; }
-    /// Moving bodies and triggers, the only objects a still solid pairs with.
-    size_t movers() const { return movers_.size(); }
-
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
                                    int shapeType, void* userPtr, int group, int mask,
-                                   btDispatcher* dispatcher) override;
-    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+                                   btDispatcher* dispatcher) override {
+        ++revision_;
+        return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask,
+                                             dispatcher);
+    }
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+        ++revision_;
+        btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+    }
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
-                 btDispatcher* dispatcher) override;
-    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+                 btDispatcher* dispatcher) override {
+        ++revision_;
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    }
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        ++revision_;
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
     void resetPool(btDispatcher* dispatcher) override {
         ++revision_;
         btDbvtBroadphase::resetPool(dispatcher);
     }
 
 private:
-    void PairWithMovers(btDbvtProxy& still);
-
     uint64_t revision_ = 0;
-    std::vector<btDbvtProxy*> movers_;
 };
 
 /// A walk of the broadphase trees for the overlap query: every collider of the leaves within
