@@ -57,6 +57,26 @@ bool AutoplayInChildren(const LaunchOptions& options) {
     return options.autoplay && (AutoplayRunCount(options) > 1 || !options.report.empty());
 }
 
+namespace {
+
+// The plain option, or a list's lone value when the lists name a single run played here.
+template <class T>
+std::optional<T> ToPlay(const LaunchOptions& options, const std::optional<T>& plain,
+                        const std::vector<T>& list) {
+    if (plain || !options.autoplay || AutoplayInChildren(options) || list.size() != 1) return plain;
+    return list.front();
+}
+
+}  // namespace
+
+std::optional<int> LevelToPlay(const LaunchOptions& options) {
+    return ToPlay(options, options.level, options.autoplayLevels);
+}
+
+std::optional<uint64_t> SeedToPlay(const LaunchOptions& options) {
+    return ToPlay(options, options.seed, options.autoplaySeeds);
+}
+
 size_t AutoplayRunCount(const LaunchOptions& options) {
     return std::max<size_t>(options.autoplayLevels.size(), 1) *
            std::max<size_t>(options.autoplaySeeds.size(), 1);

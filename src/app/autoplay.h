@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ size_t AutoplayRunCount(const LaunchOptions& options);
 
 /// Whether the runs go to child processes (several runs, or a report to write).
 bool AutoplayInChildren(const LaunchOptions& options);
+
+/// The level and the seed this process plays: --level and --seed, or the one value of --levels
+/// and --seeds when they name a single run, which plays here rather than in a child.
+std::optional<int> LevelToPlay(const LaunchOptions& options);
+std::optional<uint64_t> SeedToPlay(const LaunchOptions& options);
 
 /// One run in this process on the booted `engine` (level and seed already chosen), in a window
 /// unless headless. Prints its JSON line; returns its exit code.

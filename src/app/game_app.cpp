@@ -166,9 +166,8 @@ int RunGame(const LaunchOptions& launchOptions) {
     settings.contentDir = options.contentDir;
     settings.headless = options.headless;
     // A monkey's seed seeds the game too, so the seed it prints replays the whole run.
-    settings.seed = options.seed     ? *options.seed
-                    : options.monkey ? *options.monkey
-                                     : std::random_device{}();
+    const std::optional<uint64_t> seed = SeedToPlay(options);
+    settings.seed = seed ? *seed : options.monkey ? *options.monkey : std::random_device{}();
     settings.fixedFrameTime = options.fixedDt;
     settings.reverseSceneRoots = options.reverseRoots;
     // The bot in a window without --fixed-dt plays in real time; everywhere else it plays as
@@ -240,8 +239,8 @@ int RunGame(const LaunchOptions& launchOptions) {
     if (LevelLoader* loader = LevelLoader::Existing()) {
         if (!options.scene.empty()) {
             loader->OverrideFirstLoad(options.scene);
-        } else if (options.level) {
-            loader->OverrideFirstLevel(*options.level);
+        } else if (const std::optional<int> level = LevelToPlay(options)) {
+            loader->OverrideFirstLevel(*level);
         }
     } else if (!options.scene.empty()) {
         engine.LoadScene(std::string_view(options.scene));
