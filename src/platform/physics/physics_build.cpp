@@ -277,6 +277,9 @@ void PhysicsWorldImpl::AttachToBody(ColliderState& s, BodyState& b) {
         b.children.begin(), b.children.end(), &s,
         [](const ColliderState* x, const ColliderState* y) { return x->sequence < y->sequence; });
     b.children.insert(at, &s);
+    // Any solid child may turn trigger in play (a dodge); its place on the trigger list is
+    // made now, with the body, rather than from the heap in the middle of a fight.
+    b.triggers.reserve(b.children.size() + b.triggers.size());
     b.dirty = true;
 }
 

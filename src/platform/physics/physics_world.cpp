@@ -199,6 +199,8 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
     s.inWorld = true;
     s.listIndex = static_cast<uint32_t>(colliders.size());
     colliders.push_back(&s);
+    // As for a body's list: the world's triggers have room for every collider there is.
+    triggers.reserve(colliders.capacity());
     if (s.body && !s.trigger) {
         s.body = nullptr;
         AttachToBody(s, *FindBodyFor(c));
