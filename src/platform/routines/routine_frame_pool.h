@@ -1,7 +1,9 @@
 // Storage for routine frames. Every started routine needs a frame for its locals; a game starts
 // routines all the time (a hit flash, a turn to strike, a health bar easing), so frames come
-// from free lists by size class and go back to them, and a steady frame allocates nothing once
-// each size has been seen. Frames larger than the biggest class use the heap directly.
+// from free lists by size class and go back to them. A size that runs out is given a chunk of
+// as many frames as it has (eight at first), so a steady frame allocates nothing, and a fight
+// that sets a new high of routines at once reaches the heap ever more rarely. Frames larger
+// than the biggest class use the heap directly.
 //
 // One pool per thread: routines run on the main thread, and tests that build engines on other
 // threads keep to their own.
