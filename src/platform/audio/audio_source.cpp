@@ -28,8 +28,22 @@ float AudioSource::EffectiveGain() const {
     return mixer ? own * mixer->GroupGain(outputGroup) : own;
 }
 
+// The clip is read when the source comes into the scene, with the level, so that its first
+// play in a fight does not stop the frame for the disk.
+void AudioSource::LoadClip() const {
+    if (clip.empty()) return;
+    if (AudioSystem* audio = AudioSystem::Current()) audio->Clip(clip);
+}
+
 void AudioSource::OnCreated() {
+    LoadClip();
     if (playOnAwake) Play();
+}
+
+// Code that adds a source sets its clip after the source was made: it is read here, before the
+// source's first frame.
+void AudioSource::OnFirstEnabled() {
+    LoadClip();
 }
 
 void AudioSource::Play() {

@@ -37,6 +37,7 @@ public:
     bool isPlaying() const;
 
     void OnCreated() override;
+    void OnFirstEnabled() override;
     void OnDisabled() override { Stop(); }
     void OnDestroyed() override;
 
@@ -44,6 +45,8 @@ public:
     float EffectiveGain() const;
 
 private:
+    void LoadClip() const;
+
     uint64_t voice_ = 0;  // the AudioSystem's voice of Play, 0 for none
 };
 

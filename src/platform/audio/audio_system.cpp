@@ -6,6 +6,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/voice_table.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/system_registry.h"
 #include "platform/log/log.h"
@@ -23,6 +24,8 @@ AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
         if (!device_) log::Info("audio: {}; the game plays on without sound", error);
     }
     if (!device_) device_ = AudioDevice::Silent();
+    // As many as a device can sound at once: a burst of new sounds takes no memory mid-fight.
+    voices_.reserve(VoiceTable<uint64_t>::kVoices);
 }
 
 AudioSystem::~AudioSystem() = default;
