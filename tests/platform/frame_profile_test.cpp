@@ -10,6 +10,10 @@
 namespace gf {
 namespace {
 
+// Long against what a loaded machine can steal from a phase (a test that read 2 ms steps
+// failed when the scheduler took the process away for a few milliseconds in the wrong phase).
+constexpr double kStepSeconds = 0.025;
+
 // A system whose fixed step takes a known, measurable while under the account it names.
 class BusyStepSystem final : public FrameSystem {
 public:
@@ -18,7 +22,9 @@ public:
     FramePhase stepPhase() const override { return account_; }
     void PhysicsStep(Engine&, float) override {
         ++steps;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(kStepSeconds));
         while (std::chrono::steady_clock::now() < until) {
         }
     }
@@ -45,10 +51,11 @@ TEST(FrameProfile, TheFixedStepKeepsEachSystemsTimeUnderItsOwnAccountPerFrame) {
     ASSERT_EQ(system->steps % 2, 0);
     ASSERT_GE(system->steps, 4);
 
-    EXPECT_GE(Seconds(f.engine(), FramePhase::Navigation), 0.004);      // both steps of this frame
-    EXPECT_LT(Seconds(f.engine(), FramePhase::Navigation), 0.004 * 3);  // not the earlier frames
-    EXPECT_LT(Seconds(f.engine(), FramePhase::Physics), 0.002);
-    EXPECT_LT(Seconds(f.engine(), FramePhase::FixedSteps), 0.002);
+    // Both steps of this frame, and not the earlier frames' (six steps).
+    EXPECT_GE(Seconds(f.engine(), FramePhase::Navigation), 2 * kStepSeconds);
+    EXPECT_LT(Seconds(f.engine(), FramePhase::Navigation), 5 * kStepSeconds);
+    EXPECT_LT(Seconds(f.engine(), FramePhase::Physics), kStepSeconds);
+    EXPECT_LT(Seconds(f.engine(), FramePhase::FixedSteps), kStepSeconds);
     EXPECT_STREQ(FramePhaseName(FramePhase::Navigation), "navigation");
 }
 
