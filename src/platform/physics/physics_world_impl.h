@@ -9,6 +9,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/same_matrix.h"
 #include "platform/physics/rigidbody.h"
 
 namespace gf {
@@ -45,6 +46,10 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
+/// The class of a collider, told once as it comes in: the sync compares a still collider's own
+/// fields every step, and knowing its class reads them without a virtual call.
+enum class ColliderClass : uint8_t { Box, Sphere, Capsule, Mesh, Other };
+
 /// What a Bullet collision object stands for (its user pointer).
 struct ObjectOwner {
     ColliderState* collider = nullptr;  // a collider with its own object
@@ -59,6 +64,7 @@ struct ColliderState {
     int childIndex = -1;  // index in the body's compound, -1 with an own object
     int layer = 0;
     bool trigger = false;
+    ColliderClass cls = ColliderClass::Other;
     uint8_t stillSteps = 0;  // own object: syncs since it last moved or went into the world
     ShapeKey key;
     Mat4 pose{0.0f};  // node matrix last synced (own object only)
@@ -245,7 +251,7 @@ struct PhysicsWorldImpl {
     ShapeKey MakeKey(const Collider& c, bool hull) const;
     /// The collider's own shape fields are those built, `key`'s scale aside: what a collider
     /// whose node stayed where it was (and so kept its scale) is checked for.
-    bool SameShape(const Collider& c, const ShapeKey& key) const;
+    bool SameShape(const ColliderState& s) const;
     void BuildShape(ColliderState& s);
     void InsertOwnObject(ColliderState& s);
     void RemoveOwnObject(ColliderState& s);
