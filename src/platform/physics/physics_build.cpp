@@ -94,6 +94,13 @@ bool PhysicsWorldImpl::SameShape(const ColliderState& s) const {
     return false;
 }
 
+bool PhysicsWorldImpl::SameKey(const ColliderState& s) const {
+    // A known class's key differs from its built one only in the fields SameShape compares and
+    // the scale: the rest are the class's constants.
+    if (s.cls == ColliderClass::Other) return MakeKey(*s.owner, s.key.hull) == s.key;
+    return SameShape(s) && AbsScale(*s.owner->node()) == s.key.scale;
+}
+
 void PhysicsWorldImpl::BuildShape(ColliderState& s) {
     const ShapeSpec shape = s.owner->shape();
     s.key = MakeKey(*s.owner, WantsHull(s));

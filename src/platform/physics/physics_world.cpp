@@ -379,7 +379,7 @@ void PhysicsWorldImpl::Sync(float dt) {
         // Most of a level's colliders are walls and floors that never move.
         const bool own = s->childIndex < 0 && s->object;
         const bool moved = own && !SameMatrix(node.localToWorld(), s->pose);
-        const bool same = own && !moved ? SameShape(*s) : MakeKey(c, s->key.hull) == s->key;
+        const bool same = own && !moved ? SameShape(*s) : SameKey(*s);
         if (node.layer != s->layer || c.isTrigger != s->trigger || !same) {
             rebuild.push_back(s->owner);
             continue;

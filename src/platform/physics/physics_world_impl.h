@@ -252,6 +252,8 @@ struct PhysicsWorldImpl {
     /// The collider's own shape fields are those built, `key`'s scale aside: what a collider
     /// whose node stayed where it was (and so kept its scale) is checked for.
     bool SameShape(const ColliderState& s) const;
+    /// MakeKey(owner, key.hull) == key, reading only what may differ.
+    bool SameKey(const ColliderState& s) const;
     void BuildShape(ColliderState& s);
     void InsertOwnObject(ColliderState& s);
     void RemoveOwnObject(ColliderState& s);

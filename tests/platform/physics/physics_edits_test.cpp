@@ -81,9 +81,13 @@ TEST(ColliderEditTest, AStillColliderTakesEveryEditAtTheNextStep) {
         {"trigger flag by reflection", Kind::Sphere,
          [](Collider& c) { WriteField(c, "isTrigger", true); }, -1.0f},
     };
+    // Each edit of a collider standing alone, and of one moving with a kinematic body on its
+    // parent (a child of the body's compound, checked another way).
+    for (const bool onBody : {false, true})
     for (const Case& test : cases) {
         SceneFixture f;
         Node* holder = f.Spawn("Holder");
+        if (onBody) holder->AddComponent<Rigidbody>()->SetKinematic(true);
         Node* node = f.Spawn("Shape", holder);
         node->SetLocalPosition(Vec3(0, 0, 0));
         Collider* c = nullptr;
@@ -115,13 +119,14 @@ TEST(ColliderEditTest, AStillColliderTakesEveryEditAtTheNextStep) {
                        : -1.0f;
         };
         f.Simulate(0.1f);  // long enough to have settled where it is
-        EXPECT_NEAR(hitAt(), 4.5f, 5e-3f) << test.name;
+        const std::string name = std::string(test.name) + (onBody ? ", on a body" : "");
+        EXPECT_NEAR(hitAt(), 4.5f, 5e-3f) << name;
         test.edit(*c);
         f.Simulate(0.03f);
         if (test.distance < 0.0f)
-            EXPECT_LT(hitAt(), 0.0f) << test.name;
+            EXPECT_LT(hitAt(), 0.0f) << name;
         else
-            EXPECT_NEAR(hitAt(), test.distance, 5e-3f) << test.name;
+            EXPECT_NEAR(hitAt(), test.distance, 5e-3f) << name;
     }
 }
 
