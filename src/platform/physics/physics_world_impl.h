@@ -56,7 +56,9 @@ struct ObjectOwner {
     BodyState* body = nullptr;          // a body's compound
 };
 
-struct ColliderState {
+// On a line of its own: what the sync reads spans three lines then, all of which it asks for
+// ahead, where a record starting late in a line spanned four and the last came unasked.
+struct alignas(64) ColliderState {
     // What the sync reads of every collider each step, together from the start of the record:
     // a level has hundreds of still walls and floors, and the step's cost there is memory.
     Collider* owner = nullptr;
