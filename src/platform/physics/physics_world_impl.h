@@ -9,8 +9,8 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/same_matrix.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/same_matrix.h"
 
 namespace gf {
 

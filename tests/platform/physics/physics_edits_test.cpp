@@ -83,50 +83,51 @@ TEST(ColliderEditTest, AStillColliderTakesEveryEditAtTheNextStep) {
     };
     // Each edit of a collider standing alone, and of one moving with a kinematic body on its
     // parent (a child of the body's compound, checked another way).
-    for (const bool onBody : {false, true})
-    for (const Case& test : cases) {
-        SceneFixture f;
-        Node* holder = f.Spawn("Holder");
-        if (onBody) holder->AddComponent<Rigidbody>()->SetKinematic(true);
-        Node* node = f.Spawn("Shape", holder);
-        node->SetLocalPosition(Vec3(0, 0, 0));
-        Collider* c = nullptr;
-        switch (test.kind) {
-            case Kind::Box:
-                c = node->AddComponent<BoxCollider>();
-                break;
-            case Kind::Sphere:
-                c = node->AddComponent<SphereCollider>();
-                break;
-            case Kind::Capsule:
-                c = node->AddComponent<CapsuleCollider>();
-                break;
-            case Kind::Mesh: {
-                auto* mesh = node->AddComponent<MeshCollider>();
-                mesh->SetMesh(WallAt(0.5f), {0, 1, 2});
-                c = mesh;
-                break;
+    for (const bool onBody : {false, true}) {
+        for (const Case& test : cases) {
+            SceneFixture f;
+            Node* holder = f.Spawn("Holder");
+            if (onBody) holder->AddComponent<Rigidbody>()->SetKinematic(true);
+            Node* node = f.Spawn("Shape", holder);
+            node->SetLocalPosition(Vec3(0, 0, 0));
+            Collider* c = nullptr;
+            switch (test.kind) {
+                case Kind::Box:
+                    c = node->AddComponent<BoxCollider>();
+                    break;
+                case Kind::Sphere:
+                    c = node->AddComponent<SphereCollider>();
+                    break;
+                case Kind::Capsule:
+                    c = node->AddComponent<CapsuleCollider>();
+                    break;
+                case Kind::Mesh: {
+                    auto* mesh = node->AddComponent<MeshCollider>();
+                    mesh->SetMesh(WallAt(0.5f), {0, 1, 2});
+                    c = mesh;
+                    break;
+                }
             }
+            PhysicsWorld& physics = PhysicsOf(f.engine());
+            // Every mask but layer 8's, and no triggers: what the edits above may take it out of.
+            const uint32_t mask = ~(1u << 8);
+            auto hitAt = [&] {
+                RaycastHit hit;
+                return physics.Raycast(Vec3(5, 0, 0), Vec3(-1, 0, 0), hit, kUnlimited, mask,
+                                       QueryTriggers::Ignore)
+                           ? hit.distance
+                           : -1.0f;
+            };
+            f.Simulate(0.1f);  // long enough to have settled where it is
+            const std::string name = std::string(test.name) + (onBody ? ", on a body" : "");
+            EXPECT_NEAR(hitAt(), 4.5f, 5e-3f) << name;
+            test.edit(*c);
+            f.Simulate(0.03f);
+            if (test.distance < 0.0f)
+                EXPECT_LT(hitAt(), 0.0f) << name;
+            else
+                EXPECT_NEAR(hitAt(), test.distance, 5e-3f) << name;
         }
-        PhysicsWorld& physics = PhysicsOf(f.engine());
-        // Every mask but layer 8's, and no triggers: what the edits above may take it out of.
-        const uint32_t mask = ~(1u << 8);
-        auto hitAt = [&] {
-            RaycastHit hit;
-            return physics.Raycast(Vec3(5, 0, 0), Vec3(-1, 0, 0), hit, kUnlimited, mask,
-                                   QueryTriggers::Ignore)
-                       ? hit.distance
-                       : -1.0f;
-        };
-        f.Simulate(0.1f);  // long enough to have settled where it is
-        const std::string name = std::string(test.name) + (onBody ? ", on a body" : "");
-        EXPECT_NEAR(hitAt(), 4.5f, 5e-3f) << name;
-        test.edit(*c);
-        f.Simulate(0.03f);
-        if (test.distance < 0.0f)
-            EXPECT_LT(hitAt(), 0.0f) << name;
-        else
-            EXPECT_NEAR(hitAt(), test.distance, 5e-3f) << name;
     }
 }
 
