@@ -74,24 +74,10 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
     t.Inherit<Collider>();
     t.Field("size", &BoxCollider::size);
 }
-ShapeSpec BoxCollider::shape() const {
-    ShapeSpec s;
-    s.kind = ShapeSpec::Kind::Box;
-    s.center = center;
-    s.halfExtents = glm::abs(size) * 0.5f;
-    return s;
-}
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
     t.Inherit<Collider>();
     t.Field("radius", &SphereCollider::radius, {0, 1e4});
-}
-ShapeSpec SphereCollider::shape() const {
-    ShapeSpec s;
-    s.kind = ShapeSpec::Kind::Sphere;
-    s.center = center;
-    s.radius = std::abs(radius);
-    return s;
 }
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
@@ -100,30 +86,12 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
     t.Field("height", &CapsuleCollider::height, {0, 1e4});
     t.Field("direction", &CapsuleCollider::direction);
 }
-ShapeSpec CapsuleCollider::shape() const {
-    ShapeSpec s;
-    s.kind = ShapeSpec::Kind::Capsule;
-    s.center = center;
-    s.radius = std::abs(radius);
-    s.height = std::max(std::abs(height), 2.0f * s.radius);
-    s.axis = static_cast<int>(direction);
-    return s;
-}
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) {
     t.Inherit<Collider>();
     t.Field("vertices", &MeshCollider::vertices);
     t.Field("indices", &MeshCollider::indices);
     t.Field("convex", &MeshCollider::convex);
-}
-ShapeSpec MeshCollider::shape() const {
-    ShapeSpec s;
-    s.kind = ShapeSpec::Kind::Mesh;
-    s.center = center;
-    s.vertices = &vertices;
-    s.indices = &indices;
-    s.convex = convex;
-    return s;
 }
 void MeshCollider::SetMesh(std::vector<Vec3> v, std::vector<uint32_t> i) {
     vertices = std::move(v);

@@ -3,6 +3,9 @@
 // its radius from the two cross axes).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics/collider.h"
 
 namespace gf {
@@ -13,7 +16,13 @@ public:
     /// Full edge lengths.
     Vec3 size{1.0f};
     static void Describe(TypeBuilder<BoxCollider>& t);
-    ShapeSpec shape() const override;
+    ShapeSpec shape() const override {
+        ShapeSpec s;
+        s.kind = ShapeSpec::Kind::Box;
+        s.center = center;
+        s.halfExtents = glm::abs(size) * 0.5f;
+        return s;
+    }
 };
 
 class SphereCollider final : public Collider {
@@ -21,7 +30,13 @@ class SphereCollider final : public Collider {
 public:
     float radius = 0.5f;
     static void Describe(TypeBuilder<SphereCollider>& t);
-    ShapeSpec shape() const override;
+    ShapeSpec shape() const override {
+        ShapeSpec s;
+        s.kind = ShapeSpec::Kind::Sphere;
+        s.center = center;
+        s.radius = std::abs(radius);
+        return s;
+    }
 };
 
 enum class CapsuleAxis { X = 0, Y = 1, Z = 2 };
@@ -34,7 +49,15 @@ public:
     float height = 2.0f;
     CapsuleAxis direction = CapsuleAxis::Y;
     static void Describe(TypeBuilder<CapsuleCollider>& t);
-    ShapeSpec shape() const override;
+    ShapeSpec shape() const override {
+        ShapeSpec s;
+        s.kind = ShapeSpec::Kind::Capsule;
+        s.center = center;
+        s.radius = std::abs(radius);
+        s.height = std::max(std::abs(height), 2.0f * s.radius);
+        s.axis = static_cast<int>(direction);
+        return s;
+    }
 };
 
 /// A triangle mesh given as vertices and index triples. Static and kinematic use collides the
@@ -46,7 +69,15 @@ public:
     std::vector<uint32_t> indices;
     bool convex = false;
     static void Describe(TypeBuilder<MeshCollider>& t);
-    ShapeSpec shape() const override;
+    ShapeSpec shape() const override {
+        ShapeSpec s;
+        s.kind = ShapeSpec::Kind::Mesh;
+        s.center = center;
+        s.vertices = &vertices;
+        s.indices = &indices;
+        s.convex = convex;
+        return s;
+    }
     /// Replaces the triangles; the world rebuilds the shape at the next step.
     void SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices);
     /// Moves on with every SetMesh.

@@ -57,8 +57,28 @@ ShapeKey PhysicsWorldImpl::MakeKey(const Collider& c, bool hull) const {
     return k;
 }
 
-bool PhysicsWorldImpl::SameShape(const Collider& c, const ShapeKey& k) const {
-    const ShapeSpec shape = c.shape();
+bool PhysicsWorldImpl::SameShape(const ColliderState& s) const {
+    // The kinds' shapes are inline and final: each case reads only the fields it compares.
+    const Collider& c = *s.owner;
+    const ShapeKey& k = s.key;
+    ShapeSpec shape;
+    switch (s.cls) {
+        case ColliderClass::Box:
+            shape = static_cast<const BoxCollider&>(c).shape();
+            break;
+        case ColliderClass::Sphere:
+            shape = static_cast<const SphereCollider&>(c).shape();
+            break;
+        case ColliderClass::Capsule:
+            shape = static_cast<const CapsuleCollider&>(c).shape();
+            break;
+        case ColliderClass::Mesh:
+            return k.kind == ShapeSpec::Kind::Mesh && c.center == k.center &&
+                   static_cast<const MeshCollider&>(c).meshRevision() == k.meshRevision;
+        case ColliderClass::Other:
+            shape = c.shape();
+            break;
+    }
     if (shape.kind != k.kind || shape.center != k.center) return false;
     switch (shape.kind) {
         case ShapeSpec::Kind::Box:
@@ -72,6 +92,13 @@ bool PhysicsWorldImpl::SameShape(const Collider& c, const ShapeKey& k) const {
                    static_cast<const MeshCollider&>(c).meshRevision() == k.meshRevision;
     }
     return false;
+}
+
+bool PhysicsWorldImpl::SameKey(const ColliderState& s) const {
+    // A known class's key differs from its built one only in the fields SameShape compares and
+    // the scale: the rest are the class's constants.
+    if (s.cls == ColliderClass::Other) return MakeKey(*s.owner, s.key.hull) == s.key;
+    return SameShape(s) && AbsScale(*s.owner->node()) == s.key.scale;
 }
 
 void PhysicsWorldImpl::BuildShape(ColliderState& s) {

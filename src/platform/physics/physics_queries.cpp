@@ -198,73 +198,51 @@ bool CastArguments(Vec3 origin, Vec3& direction, float& maxDistance) {
 
 }  // namespace
 
-int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> results,
-                                uint32_t mask, QueryTriggers triggers) const {
-    if (results.empty() || !(radius > 0.0f) || !std::isfinite(radius) || !Finite(center)) return 0;
-    PhysicsWorldImpl& w = *impl_;
-    // The broadphase knows colliders as of the last sync; a little slack finds those moved
-    // since, and the exact test below reads their nodes as they are now.
-    const float reach = radius + kCandidateSlack;
-    const btDbvtVolume volume = btDbvtVolume::FromCR(ToBt(center), reach);
-    const OverlapWalk& walk = WalkFor(w, center, reach, volume);
-    // In creation order, and only until the buffer is full: the exact test reads the collider's
-    // shape and node, and in a crowd the hero's finders reach hundreds of enemies for 50 slots.
-    // The walk may have gone wider than this query: its leaves outside this query's volume are
-    // not this query's candidates.
-    size_t n = 0;
-    for (const QueryCandidate& k : walk.candidates) {
-        if (!Intersect(k.leaf->volume, volume) || !Accepts(*k.state, mask, triggers)) continue;
-        const Collider& c = *k.state->owner;
-        const Vec3 q = ClosestPointOnShape(c.shape(), *c.node(), center);
-        if (glm::dot(q - center, q - center) > radius * radius) continue;
-        results[n++] = k.state->owner;
-        if (n == results.size()) break;
-    }
-    return static_cast<int>(n);
-}
+namespace {
 
-void PhysicsWorld::OverlapSpheres(Vec3 center, std::span<SphereOverlap> queries, uint32_t mask,
-                                  QueryTriggers triggers) const {
-    constexpr size_t kMost = 4;
-    if (queries.size() > kMost) {  // not asked for today: one query after another
-        for (SphereOverlap& o : queries)
-            o.count = OverlapSphere(center, o.radius, o.results, mask, triggers);
-        return;
-    }
-    // A query's candidates are the walk's leaves inside its own volume, in creation order,
-    // whichever walk holds it: the widest query's walk serves every one of them.
-    std::array<btDbvtVolume, kMost> volumes;
-    std::array<bool, kMost> open{};
+// The most searches around one spot that one pass answers; more take passes of this many.
+constexpr size_t kSearchesAPass = 4;
+
+// Up to kSearchesAPass sphere overlaps around one centre in one pass over one walk, each
+// collider's shape tested once for all of them. A query's candidates are the walk's leaves
+// inside its own volume, in creation order, whichever walk holds it, so each gets what it
+// would alone: the widest query's walk serves every one.
+void OverlapAround(const PhysicsWorldImpl& w, Vec3 center,
+                   std::span<PhysicsWorld::SphereOverlap> queries, uint32_t mask,
+                   QueryTriggers triggers) {
+    std::array<btDbvtVolume, kSearchesAPass> volumes;
+    std::array<bool, kSearchesAPass> open{};
     size_t opened = 0;
     float widest = 0.0f;
     for (size_t i = 0; i < queries.size(); ++i) {
-        SphereOverlap& o = queries[i];
+        PhysicsWorld::SphereOverlap& o = queries[i];
         o.count = 0;
         open[i] =
             !o.results.empty() && o.radius > 0.0f && std::isfinite(o.radius) && Finite(center);
         if (!open[i]) continue;
         ++opened;
         widest = std::max(widest, o.radius);
+        // The broadphase knows colliders as of the last sync; a little slack finds those moved
+        // since, and the exact test below reads their nodes as they are now.
         volumes[i] = btDbvtVolume::FromCR(ToBt(center), o.radius + kCandidateSlack);
     }
     if (opened == 0) return;
     const float reach = widest + kCandidateSlack;
-    const OverlapWalk& walk =
-        WalkFor(*impl_, center, reach, btDbvtVolume::FromCR(ToBt(center), reach));
+    const OverlapWalk& walk = WalkFor(w, center, reach, btDbvtVolume::FromCR(ToBt(center), reach));
+    // Only until the buffers are full: the exact test reads the collider's shape and node, and
+    // in a crowd the hero's finders reach hundreds of enemies for 50 slots. The walk may have
+    // gone wider than the queries: its leaves outside a query's volume are not its candidates.
     for (const QueryCandidate& k : walk.candidates) {
-        if (!Accepts(*k.state, mask, triggers)) continue;
-        bool tested = false;
-        float distance2 = 0.0f;
+        uint32_t reached = 0;
+        for (size_t i = 0; i < queries.size(); ++i)
+            if (open[i] && Intersect(k.leaf->volume, volumes[i])) reached |= 1u << i;
+        if (!reached || !Accepts(*k.state, mask, triggers)) continue;
+        const Collider& c = *k.state->owner;
+        const Vec3 q = ClosestPointOnShape(c.shape(), *c.node(), center);
+        const float distance2 = glm::dot(q - center, q - center);
         for (size_t i = 0; i < queries.size(); ++i) {
-            if (!open[i] || !Intersect(k.leaf->volume, volumes[i])) continue;
-            if (!tested) {
-                const Collider& c = *k.state->owner;
-                const Vec3 q = ClosestPointOnShape(c.shape(), *c.node(), center);
-                distance2 = glm::dot(q - center, q - center);
-                tested = true;
-            }
-            SphereOverlap& o = queries[i];
-            if (distance2 > o.radius * o.radius) continue;
+            PhysicsWorld::SphereOverlap& o = queries[i];
+            if (!(reached & (1u << i)) || distance2 > o.radius * o.radius) continue;
             o.results[static_cast<size_t>(o.count++)] = k.state->owner;
             if (static_cast<size_t>(o.count) < o.results.size()) continue;
             open[i] = false;
@@ -272,6 +250,23 @@ void PhysicsWorld::OverlapSpheres(Vec3 center, std::span<SphereOverlap> queries,
         }
         if (opened == 0) break;
     }
+}
+
+}  // namespace
+
+int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::span<Collider*> results,
+                                uint32_t mask, QueryTriggers triggers) const {
+    SphereOverlap one{radius, results};
+    OverlapAround(*impl_, center, std::span<SphereOverlap>(&one, 1), mask, triggers);
+    return one.count;
+}
+
+void PhysicsWorld::OverlapSpheres(Vec3 center, std::span<SphereOverlap> queries, uint32_t mask,
+                                  QueryTriggers triggers) const {
+    for (size_t at = 0; at < queries.size(); at += kSearchesAPass)
+        OverlapAround(*impl_, center,
+                      queries.subspan(at, std::min(kSearchesAPass, queries.size() - at)), mask,
+                      triggers);
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,

@@ -25,6 +25,15 @@ const BodyState* BodyOf(const ObjectOwner& o) {
     return o.body ? o.body : o.collider->body;
 }
 
+ColliderClass ClassOf(const Collider& c) {
+    const TypeInfo* t = &c.typeInfo();
+    if (t == &TypeOf<BoxCollider>()) return ColliderClass::Box;
+    if (t == &TypeOf<SphereCollider>()) return ColliderClass::Sphere;
+    if (t == &TypeOf<CapsuleCollider>()) return ColliderClass::Capsule;
+    if (t == &TypeOf<MeshCollider>()) return ColliderClass::Mesh;
+    return ColliderClass::Other;
+}
+
 // Replaces Bullet's group/mask test: the layer matrix decides, and two colliders without any
 // body never pair (static geometry does not touch static geometry). Nor do two solids of which
 // neither moves by the simulation (kinematic or static): their touch is never reported, and in
@@ -195,6 +204,7 @@ void PhysicsWorldImpl::AddCollider(Collider& c) {
     s.body = FindBodyFor(c);
     s.layer = c.node()->layer;
     s.trigger = c.isTrigger;
+    s.cls = ClassOf(c);
     BuildShape(s);
     s.inWorld = true;
     s.listIndex = static_cast<uint32_t>(colliders.size());
@@ -352,9 +362,17 @@ void PhysicsWorldImpl::Sync(float dt) {
             for (const auto* line = reinterpret_cast<const char*>(ahead); line < end; line += 64)
                 __builtin_prefetch(line);
         }
-        if (i + kAhead / 2 < count) __builtin_prefetch(colliders[i + kAhead / 2]->owner);
-        if (i + kAhead / 4 < count)
-            __builtin_prefetch(&colliders[i + kAhead / 4]->owner->node()->layer);
+        if (i + kAhead / 2 < count) {
+            // The collider's fields run past its first line for the kinds with sizes.
+            const auto* owner = reinterpret_cast<const char*>(colliders[i + kAhead / 2]->owner);
+            __builtin_prefetch(owner);
+            __builtin_prefetch(owner + 64);
+        }
+        if (i + kAhead / 4 < count) {
+            const Node* ahead = colliders[i + kAhead / 4]->owner->node();
+            __builtin_prefetch(&ahead->layer);
+            ahead->PrefetchWorldMatrix();
+        }
         ColliderState* s = colliders[i];
         const Collider& c = *s->owner;
         const Node& node = *c.node();
@@ -362,8 +380,8 @@ void PhysicsWorldImpl::Sync(float dt) {
         // its own fields are compared then, sparing the walk up its parents for the scale.
         // Most of a level's colliders are walls and floors that never move.
         const bool own = s->childIndex < 0 && s->object;
-        const bool moved = own && node.localToWorld() != s->pose;
-        const bool same = own && !moved ? SameShape(c, s->key) : MakeKey(c, s->key.hull) == s->key;
+        const bool moved = own && !SameMatrix(node.localToWorld(), s->pose);
+        const bool same = own && !moved ? SameShape(*s) : SameKey(*s);
         if (node.layer != s->layer || c.isTrigger != s->trigger || !same) {
             rebuild.push_back(s->owner);
             continue;
@@ -402,8 +420,9 @@ void PhysicsWorldImpl::Sync(float dt) {
         btRigidBody& body = *b->body;
         const Mat4& m = rb.node()->localToWorld();
         if (b->kinematic) {
-            const bool moved = m != b->pose || partsMoved;
-            if (m != b->pose) {
+            const bool still = SameMatrix(m, b->pose);
+            const bool moved = !still || partsMoved;
+            if (!still) {
                 b->pose = m;
                 b->motion->setWorldTransform(PoseOf(m) * b->shapeOffset);
             }
@@ -411,7 +430,7 @@ void PhysicsWorldImpl::Sync(float dt) {
             if (dt > 0.0f) RestIfStill(*b, moved, dt);
             continue;
         }
-        if (m != b->pose) {  // moved by its transform: a teleport
+        if (!SameMatrix(m, b->pose)) {  // moved by its transform: a teleport
             b->pose = m;
             const btTransform t = PoseOf(m) * b->shapeOffset;
             body.setWorldTransform(t);

@@ -10,6 +10,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/same_matrix.h"
 
 namespace gf {
 
@@ -45,13 +46,19 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
+/// The class of a collider, told once as it comes in: the sync compares a still collider's own
+/// fields every step, and knowing its class reads them without a virtual call.
+enum class ColliderClass : uint8_t { Box, Sphere, Capsule, Mesh, Other };
+
 /// What a Bullet collision object stands for (its user pointer).
 struct ObjectOwner {
     ColliderState* collider = nullptr;  // a collider with its own object
     BodyState* body = nullptr;          // a body's compound
 };
 
-struct ColliderState {
+// On a line of its own: what the sync reads spans three lines then, all of which it asks for
+// ahead, where a record starting late in a line spanned four and the last came unasked.
+struct alignas(64) ColliderState {
     // What the sync reads of every collider each step, together from the start of the record:
     // a level has hundreds of still walls and floors, and the step's cost there is memory.
     Collider* owner = nullptr;
@@ -59,6 +66,7 @@ struct ColliderState {
     int childIndex = -1;  // index in the body's compound, -1 with an own object
     int layer = 0;
     bool trigger = false;
+    ColliderClass cls = ColliderClass::Other;
     uint8_t stillSteps = 0;  // own object: syncs since it last moved or went into the world
     ShapeKey key;
     Mat4 pose{0.0f};  // node matrix last synced (own object only)
@@ -245,7 +253,9 @@ struct PhysicsWorldImpl {
     ShapeKey MakeKey(const Collider& c, bool hull) const;
     /// The collider's own shape fields are those built, `key`'s scale aside: what a collider
     /// whose node stayed where it was (and so kept its scale) is checked for.
-    bool SameShape(const Collider& c, const ShapeKey& key) const;
+    bool SameShape(const ColliderState& s) const;
+    /// MakeKey(owner, key.hull) == key, reading only what may differ.
+    bool SameKey(const ColliderState& s) const;
     void BuildShape(ColliderState& s);
     void InsertOwnObject(ColliderState& s);
     void RemoveOwnObject(ColliderState& s);

@@ -88,6 +88,8 @@ public:
         __builtin_prefetch(this);
         __builtin_prefetch(&worldRotation_);
     }
+    /// The line with the world matrix, which the physics sync compares for every collider.
+    void PrefetchWorldMatrix() const { __builtin_prefetch(&localToWorld_); }
 
     // --- components --------------------------------------------------------------------------
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -214,6 +214,28 @@ TEST_F(OverlapWorld, SearchesAroundOneSpotAnswerAsEachAlone) {
     }
 }
 
+// More searches around one spot than one pass takes: each still answers as it would alone.
+TEST_F(OverlapWorld, ManySearchesAroundOneSpotAnswerAsEachAlone) {
+    const uint32_t enemy = Mask(f, {"Enemy"});
+    const float radii[] = {0.5f, 6.0f, 1.0f, kNaN, 3.0f, 2.0f, 4.0f};
+    constexpr size_t kSearches = std::size(radii);
+    std::array<std::array<Collider*, 100>, kSearches> found{};
+    std::array<PhysicsWorld::SphereOverlap, kSearches> searches;
+    for (size_t i = 0; i < kSearches; ++i)
+        searches[i] = {radii[i], std::span<Collider*>(found[i].data(), i == 4 ? 2 : 100)};
+    physics().OverlapSpheres(Vec3(0), searches, enemy);
+    int seen = 0;
+    for (size_t i = 0; i < kSearches; ++i) {
+        const int alone = Overlap(Vec3(0), radii[i], searches[i].results.size(), enemy);
+        EXPECT_EQ(searches[i].count, alone) << "radius " << radii[i];
+        EXPECT_EQ(std::vector<Collider*>(found[i].begin(), found[i].begin() + std::max(alone, 0)),
+                  std::vector<Collider*>(buffer.begin(), buffer.begin() + std::max(alone, 0)))
+            << "radius " << radii[i];
+        seen += alone;
+    }
+    EXPECT_GT(seen, 0);
+}
+
 // --- casts
 // -------------------------------------------------------------------------------------------
 
