@@ -79,6 +79,7 @@ bool NavigationImpl::PlaceAgent(AgentState& s, Vec3 surfacePoint) {
 }
 
 void NavigationImpl::RemoveFromCrowd(AgentState& s) {
+    s.restKnown = false;
     if (s.crowdIndex >= 0 && crowd) {
         crowd->removeAgent(s.crowdIndex);
         slots[static_cast<size_t>(s.crowdIndex)] = nullptr;
@@ -198,7 +199,9 @@ void NavigationImpl::UpdateObstacle(ObstacleState& o, float dt) {
 
 void NavigationImpl::Update(float dt) {
     for (ObstacleState* o : obstacles) UpdateObstacle(*o, dt);
-    if (!changed.empty()) RebuildChanged();
+    // A step that changes the mesh may move any agent onto it anew: none is spared then.
+    const bool meshChanged = !changed.empty();
+    if (meshChanged) RebuildChanged();
     if (!crowd) return;
     for (AgentState* s : agents) {
         NavMeshAgent& a = *s->owner;
@@ -218,6 +221,7 @@ void NavigationImpl::Update(float dt) {
             want.height != s->built.height) {
             s->built = want;
             s->built.userData = s;
+            s->restKnown = false;
             crowd->updateAgentParameters(s->crowdIndex, &s->built);
         }
         if (s->destinationDirty) {
@@ -250,7 +254,12 @@ void NavigationImpl::Update(float dt) {
         }
         if (s->crowdIndex >= 0) SetAvoidance(*s);  // its target for this step is settled
     }
+    if (meshChanged)
+        stats.sparedLastStep = 0;
+    else
+        SpareResting(dt);
     crowd->update(dt, nullptr);
+    WakeSpared(dt);
     // In the crowd's own order: its agents lie in one array, walked front to back, where the
     // list of ours jumps about it as enemies come and go. Our table of its slots is walked rather
     // than the slots themselves, a pointer each instead of Detour's record of over 600 bytes.
