@@ -27,14 +27,25 @@ float Horizontal(Vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
 
+// The agent's own fields as the crowd takes them; the rest of its parameters follow from these.
+struct Taken {
+    float radius, height, maxAcceleration, maxSpeed;
+    explicit Taken(const NavMeshAgent& a)
+        : radius(std::max(a.radius, 0.01f)),
+          height(std::max(a.height, 0.01f)),
+          maxAcceleration(std::max(a.acceleration, 0.0f)),
+          maxSpeed(a.isStopped ? 0.0f : std::max(a.speed, 0.0f)) {}
+};
+
 }  // namespace
 
 dtCrowdAgentParams NavigationImpl::ParamsOf(const NavMeshAgent& a) const {
+    const Taken t(a);
     dtCrowdAgentParams p{};
-    p.radius = std::max(a.radius, 0.01f);
-    p.height = std::max(a.height, 0.01f);
-    p.maxAcceleration = std::max(a.acceleration, 0.0f);
-    p.maxSpeed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
+    p.radius = t.radius;
+    p.height = t.height;
+    p.maxAcceleration = t.maxAcceleration;
+    p.maxSpeed = t.maxSpeed;
     // Steering weighs at most Detour's six nearest neighbours; in a packed fight they are all
     // within a few radii, and a wider range only makes every agent sift through most of the
     // crowd to find them.
@@ -46,6 +57,12 @@ dtCrowdAgentParams NavigationImpl::ParamsOf(const NavMeshAgent& a) const {
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
+}
+
+bool NavigationImpl::ParamsChanged(const NavMeshAgent& a, const dtCrowdAgentParams& built) {
+    const Taken t(a);
+    return t.maxSpeed != built.maxSpeed || t.maxAcceleration != built.maxAcceleration ||
+           t.radius != built.radius || t.height != built.height;
 }
 
 bool NavigationImpl::PlaceAgent(AgentState& s, Vec3 surfacePoint) {
@@ -215,11 +232,8 @@ void NavigationImpl::Update(float dt) {
             if (!PlaceAgent(*s, surface)) continue;
             if (s->hasDestination) s->destinationDirty = true;
         }
-        const dtCrowdAgentParams want = ParamsOf(a);
-        if (want.maxSpeed != s->built.maxSpeed ||
-            want.maxAcceleration != s->built.maxAcceleration || want.radius != s->built.radius ||
-            want.height != s->built.height) {
-            s->built = want;
+        if (ParamsChanged(a, s->built)) {
+            s->built = ParamsOf(a);
             s->built.userData = s;
             s->restKnown = false;
             crowd->updateAgentParameters(s->crowdIndex, &s->built);

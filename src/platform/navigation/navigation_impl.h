@@ -150,6 +150,8 @@ struct NavigationImpl {
     void Halt(AgentState& s);
     float Remaining(const AgentState& s) const;
     dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) const;
+    /// Whether ParamsOf would give other parameters than those the agent was given.
+    static bool ParamsChanged(const NavMeshAgent& a, const dtCrowdAgentParams& built);
     void UpdateObstacle(ObstacleState& o, float dt);
     void WriteBack(AgentState& s, const dtCrowdAgent& ag, float dt);
     /// Whether the crowd may give the agent a desired velocity other than zero this step.
