@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "platform/navigation/navigation_impl.h"
 
@@ -33,7 +32,9 @@ constexpr float kCoincidentPush = 0.01f;
 constexpr float kMargin = 0.01f;
 
 bool SameBits(const float* a, const float* b) {
-    return std::memcmp(a, b, 3 * sizeof(float)) == 0;
+    for (int i = 0; i < 3; ++i)
+        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+    return true;
 }
 
 bool Zero(const float* v) {
@@ -55,6 +56,12 @@ bool AtRest(const dtCrowdAgent& ag) {
 // without a target.
 bool Settled(const dtCrowdAgent& ag) {
     return ag.corridor.getPathCount() == 1 && SameBits(ag.corridor.getPos(), ag.npos);
+}
+
+int CellOf(float x, float perCell) {
+    const float f = x * perCell;
+    const int c = static_cast<int>(f);
+    return f < static_cast<float>(c) ? c - 1 : c;  // rounded down
 }
 
 uint32_t CellHash(int x, int z, uint32_t mask) {
@@ -96,10 +103,14 @@ void NavigationImpl::SpareResting(float dt) {
     float widest = 0.0f;
     for (RestEntry& e : rest) {
         const dtCrowdAgent& ag = *e.ag;
-        float desired = std::max(ag.params.maxSpeed, Length(ag.dvel));
-        if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
-            desired = std::max(desired, Length(ag.targetPos));
-        const float speed = Length(ag.vel) + std::max(ag.params.maxAcceleration, 0.0f) * dt;
+        float desired = ag.params.maxSpeed;
+        float speed = std::max(ag.params.maxAcceleration, 0.0f) * dt;
+        if (!e.held) {  // at rest, it has no velocity of either kind and no target
+            desired = std::max(desired, Length(ag.dvel));
+            if (ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY)
+                desired = std::max(desired, Length(ag.targetPos));
+            speed += Length(ag.vel);
+        }
         const float push = std::max(kPushPerRadius * (e.radius + largest), kCoincidentPush * desired);
         e.reach = e.radius + speed * dt + kPushRounds * push + kMargin;
         widest = std::max(widest, e.reach);
@@ -107,14 +118,15 @@ void NavigationImpl::SpareResting(float dt) {
 
     // A grid of cells as wide as the farthest anyone reaches to another's edge: whoever could
     // touch an agent lies in its cell or the eight around it.
-    const float cell = std::max(widest + largest, 0.5f);
+    // (A hundredth wider, so that rounding never puts two within reach two cells apart.)
+    const float perCell = 1.0f / (std::max(widest + largest, 0.5f) * 1.01f);
     const uint32_t mask = std::bit_ceil(static_cast<uint32_t>(rest.size()) * 2u) - 1u;
     restHeads.assign(mask + 1u, -1);
     restNext.resize(rest.size());
     for (size_t i = 0; i < rest.size(); ++i) {
         RestEntry& e = rest[i];
-        e.cellX = static_cast<int>(std::floor(e.x / cell));
-        e.cellZ = static_cast<int>(std::floor(e.z / cell));
+        e.cellX = CellOf(e.x, perCell);
+        e.cellZ = CellOf(e.z, perCell);
         int& head = restHeads[CellHash(e.cellX, e.cellZ, mask)];
         restNext[i] = head;
         head = static_cast<int>(i);
