@@ -111,7 +111,8 @@ void NavigationImpl::SpareResting(float dt) {
                 desired = std::max(desired, Length(ag.targetPos));
             speed += Length(ag.vel);
         }
-        const float push = std::max(kPushPerRadius * (e.radius + largest), kCoincidentPush * desired);
+        const float push =
+            std::max(kPushPerRadius * (e.radius + largest), kCoincidentPush * desired);
         e.reach = e.radius + speed * dt + kPushRounds * push + kMargin;
         widest = std::max(widest, e.reach);
     }

@@ -61,7 +61,7 @@ struct RestEntry {
     float radius = 0.0f;
     float reach = 0.0f;  // the nearest its edge may come to another's centre this step
     int cellX = 0, cellZ = 0;
-    int index = -1;             // in the crowd
+    int index = -1;               // in the crowd
     AgentState* agent = nullptr;  // null for an obstacle
     bool held = false;            // certain not to move before the crowd's final move
 };

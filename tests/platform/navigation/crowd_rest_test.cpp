@@ -114,8 +114,8 @@ Story Tell(bool spared) {
                 walkers[i]->SetDestination(goal + Vec3(0.8f * float(i % 4), 0, float(i / 4)));
         if (frame == 100) runner->SetDestination(Vec3(15, 0, 0));  // through the corridor
         if (runner->hasPath() && runner->node()->position().z > -17.0f) runner->ResetPath();
-        if (frame == 350) standers[3]->SetDestination(Vec3(-20, 0, -20));  // to the guards
-        if (frame == 500) all[2]->SetDestination(Vec3(-20, 0, 5));          // a guard sets off
+        if (frame == 350) standers[3]->SetDestination(Vec3(-20, 0, -20));      // to the guards
+        if (frame == 500) all[2]->SetDestination(Vec3(-20, 0, 5));             // a guard sets off
         if (frame == 550) standers[4]->node()->SetPosition(Vec3(10, 0, -10));  // carried off
         if (frame == 650) {  // a gate between the guards, cut into the mesh once still
             Node* n = f.Spawn("Gate");
