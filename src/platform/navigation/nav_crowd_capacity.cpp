@@ -96,7 +96,6 @@ bool NavigationImpl::MakeCrowd(int capacity) {
     rest.reserve(room);
     restNext.reserve(room);
     restHeads.reserve(std::bit_ceil(room * 2));
-    letGo.reserve(room);
     spared.reserve(room);
     probed.reserve(room);
     stats.crowdCapacity = capacity;

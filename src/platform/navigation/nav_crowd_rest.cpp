@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "platform/navigation/navigation_impl.h"
 
@@ -30,6 +31,13 @@ constexpr float kPushPerRadius = 0.35f;
 constexpr float kCoincidentPush = 0.01f;
 // Room kept over the bound, far beyond any rounding in the distances compared.
 constexpr float kMargin = 0.01f;
+// Steps a crowd with few agents to spare goes unsearched (a quarter of a second at 60 steps),
+// and how many members a search must find one to spare among for the next step's search.
+constexpr int kIdleSearchWait = 15;
+constexpr size_t kWorthSearching = 16;
+// A cell and the eight around it, its own first.
+constexpr std::pair<int, int> kAround[] = {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                           {1, 0}, {-1, 1},  {0, 1},  {1, 1}};
 
 bool SameBits(const float* a, const float* b) {
     for (int i = 0; i < 3; ++i)
@@ -72,11 +80,16 @@ uint32_t CellHash(int x, int z, uint32_t mask) {
 
 void NavigationImpl::ForgetRests() {
     for (AgentState* s : agents) s->restKnown = false;
+    restSearchWait = 0;
 }
 
 void NavigationImpl::SpareResting(float dt) {
     stats.sparedLastStep = 0;
     if (!spareResting) return;
+    if (restSearchWait > 0) {
+        --restSearchWait;
+        return;
+    }
     rest.clear();
     float largest = 0.0f;
     bool anyAtRest = false;
@@ -95,7 +108,10 @@ void NavigationImpl::SpareResting(float dt) {
     };
     for (AgentState* s : agents)
         if (s->crowdIndex >= 0) add(s->crowdIndex, s);
-    if (!anyAtRest) return;
+    if (!anyAtRest) {
+        restSearchWait = kIdleSearchWait;
+        return;
+    }
     for (ObstacleState* o : obstacles)
         if (o->crowdIndex >= 0) add(o->crowdIndex, nullptr);
 
@@ -132,47 +148,44 @@ void NavigationImpl::SpareResting(float dt) {
         restNext[i] = head;
         head = static_cast<int>(i);
     }
-    // Calls `visit(j)` for every entry in the cells around entry i until it returns true.
-    auto around = [&](size_t i, auto&& visit) {
+    // Whether anyone could touch entry i this step, the others held still counting with their
+    // radius alone: the cells around it are looked through, its own first (where a packed
+    // neighbour that settles it is likeliest), until one is found.
+    auto touchable = [&](size_t i) {
         const RestEntry& e = rest[i];
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int j = restHeads[CellHash(e.cellX + dx, e.cellZ + dz, mask)]; j >= 0;
-                     j = restNext[static_cast<size_t>(j)]) {
-                    const RestEntry& o = rest[static_cast<size_t>(j)];
-                    if (static_cast<size_t>(j) != i && o.cellX == e.cellX + dx &&
-                        o.cellZ == e.cellZ + dz && visit(static_cast<size_t>(j)))
-                        return true;
-                }
+        for (const auto& [dx, dz] : kAround)
+            for (int j = restHeads[CellHash(e.cellX + dx, e.cellZ + dz, mask)]; j >= 0;
+                 j = restNext[static_cast<size_t>(j)]) {
+                const RestEntry& o = rest[static_cast<size_t>(j)];
+                if (static_cast<size_t>(j) == i || o.cellX != e.cellX + dx ||
+                    o.cellZ != e.cellZ + dz)
+                    continue;
+                const float near = e.radius + (o.held ? o.radius + kMargin : o.reach);
+                const float ox = o.x - e.x, oz = o.z - e.z;
+                if (ox * ox + oz * oz <= near * near) return true;
+            }
         return false;
     };
-    auto within = [&](const RestEntry& a, const RestEntry& b, float near) {
-        const float dx = b.x - a.x, dz = b.z - a.z;
-        return dx * dx + dz * dz <= near * near;
-    };
-    // Held still: at rest, and nobody within touching distance, the others held still counting
-    // with their radius alone. One let go may reach others held: they are let go in turn.
-    letGo.clear();
+    // Held still: at rest, and nobody within touching distance. One let go may bring others
+    // within reach: those still held are looked at again until none is let go.
+    int held = 0;
+    bool letGo = false;
     for (size_t i = 0; i < rest.size(); ++i) {
-        RestEntry& e = rest[i];
-        if (!e.held) continue;
-        e.held = !around(i, [&](size_t j) {
-            const RestEntry& o = rest[j];
-            return within(e, o, e.radius + (o.held ? o.radius + kMargin : o.reach));
-        });
-        if (!e.held) letGo.push_back(static_cast<int>(i));
+        if (!rest[i].held) continue;
+        if (touchable(i))
+            rest[i].held = false, letGo = true;
+        else
+            ++held;
     }
-    for (size_t k = 0; k < letGo.size(); ++k) {
-        const auto i = static_cast<size_t>(letGo[k]);
-        around(i, [&](size_t j) {
-            RestEntry& o = rest[j];
-            if (o.held && within(o, rest[i], o.radius + rest[i].reach)) {
-                o.held = false;
-                letGo.push_back(static_cast<int>(j));
-            }
-            return false;
-        });
+    while (letGo && held > 0) {
+        letGo = false;
+        for (size_t i = 0; i < rest.size(); ++i)
+            if (rest[i].held && touchable(i)) rest[i].held = false, letGo = true, --held;
     }
+    // A crowd with few to spare (a packed fight, where those at rest touch one another) is
+    // searched again only some steps later: the search reads every member's record, and not
+    // sparing is always exact.
+    if (static_cast<size_t>(held) * kWorthSearching < rest.size()) restSearchWait = kIdleSearchWait;
 
     for (const RestEntry& e : rest) {
         if (!e.held) continue;

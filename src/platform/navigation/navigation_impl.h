@@ -110,9 +110,9 @@ struct NavigationImpl {
     bool spareResting = true;
     std::vector<RestEntry> rest;
     std::vector<int> restHeads, restNext;  // the grid of the rest entries
-    std::vector<int> letGo;                // rest entries found within another's reach
-    std::vector<int> spared;               // crowd indices marked not walking for this step
-    std::vector<AgentState*> probed;       // stepped at rest, watched whether they stay put
+    int restSearchWait = 0;           // steps until the next search, after one found none to spare
+    std::vector<int> spared;          // crowd indices marked not walking for this step
+    std::vector<AgentState*> probed;  // stepped at rest, watched whether they stay put
 
     /// Builds the whole mesh from the scene.
     void Build();
