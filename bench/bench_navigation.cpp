@@ -1,5 +1,6 @@
 // Navigation: the crowd step with 13 (a level's fight), 50, 200 and 500 agents chasing one
-// moving point (the cost per agent should stay flat, with no fixed part for empty slots), the
+// moving point (the cost per agent should stay flat, with no fixed part for empty slots), a
+// level's fight beside idle guards (passed over by the step, or not), the
 // walkable mesh build (a square level, a long corridor and the game's levels) and a gate's carve on
 // them, nearest-point queries, and the heap allocations of a steady crowd step (operator new and
 // Detour's allocator).
@@ -89,6 +90,43 @@ BENCHMARK(BM_CrowdChasingOnePoint)
     ->Arg(200)
     ->Arg(500)
     ->Unit(benchmark::kMicrosecond);
+
+// A level's fight: 13 agents chasing one point, and 9 guards of other areas standing idle in
+// threes far from it. Argument 1: the guards are passed over by the crowd's step (the game's
+// way); 0: the crowd steps them too, to compare against.
+void BM_CrowdWithIdleGuards(benchmark::State& state) {
+    auto engine = MakeLevel();
+    Scene& scene = engine->scene();
+    NavigationWorld& nav = NavigationOf(*engine);
+    nav.SetRestingSpared(state.range(0) != 0);
+    std::vector<NavMeshAgent*> chasers;
+    for (int i = 0; i < 13; ++i) {
+        const float a = 6.2831853f * float(i) / 13.0f;
+        Node* n = scene.CreateNode("Chaser");
+        n->SetPosition(Vec3(8.0f * std::cos(a), 0, 8.0f * std::sin(a)));
+        chasers.push_back(n->AddComponent<NavMeshAgent>());
+    }
+    for (int i = 0; i < 9; ++i) {
+        Node* n = scene.CreateNode("Guard");
+        const float x = -45.0f + 40.0f * float(i / 3), z = 45.0f - 3.0f * float(i % 3);
+        n->SetPosition(Vec3(x, 0, z));
+        n->AddComponent<NavMeshAgent>();
+    }
+    float t = 0.0f;
+    auto step = [&] {
+        t += 0.02f;
+        const Vec3 target(3.0f * std::cos(t * 0.5f), 0, 3.0f * std::sin(t * 0.5f));
+        for (NavMeshAgent* a : chasers) a->SetDestination(target);
+        nav.PhysicsStep(*engine, 0.02f);
+    };
+    for (int i = 0; i < 100; ++i) step();
+    const uint64_t before = Allocations();
+    for (auto _ : state) step();
+    state.counters["agents"] = double(nav.stats().agents);
+    state.counters["spared"] = double(nav.stats().sparedLastStep);
+    state.counters["allocs/step"] = double(Allocations() - before) / double(state.iterations());
+}
+BENCHMARK(BM_CrowdWithIdleGuards)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildWalkableMesh(benchmark::State& state) {
     auto engine = MakeLevel();

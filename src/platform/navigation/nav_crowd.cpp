@@ -27,14 +27,25 @@ float Horizontal(Vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
 
+// The agent's own fields as the crowd takes them; the rest of its parameters follow from these.
+struct Taken {
+    float radius, height, maxAcceleration, maxSpeed;
+    explicit Taken(const NavMeshAgent& a)
+        : radius(std::max(a.radius, 0.01f)),
+          height(std::max(a.height, 0.01f)),
+          maxAcceleration(std::max(a.acceleration, 0.0f)),
+          maxSpeed(a.isStopped ? 0.0f : std::max(a.speed, 0.0f)) {}
+};
+
 }  // namespace
 
 dtCrowdAgentParams NavigationImpl::ParamsOf(const NavMeshAgent& a) const {
+    const Taken t(a);
     dtCrowdAgentParams p{};
-    p.radius = std::max(a.radius, 0.01f);
-    p.height = std::max(a.height, 0.01f);
-    p.maxAcceleration = std::max(a.acceleration, 0.0f);
-    p.maxSpeed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
+    p.radius = t.radius;
+    p.height = t.height;
+    p.maxAcceleration = t.maxAcceleration;
+    p.maxSpeed = t.maxSpeed;
     // Steering weighs at most Detour's six nearest neighbours; in a packed fight they are all
     // within a few radii, and a wider range only makes every agent sift through most of the
     // crowd to find them.
@@ -46,6 +57,12 @@ dtCrowdAgentParams NavigationImpl::ParamsOf(const NavMeshAgent& a) const {
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
+}
+
+bool NavigationImpl::ParamsChanged(const NavMeshAgent& a, const dtCrowdAgentParams& built) {
+    const Taken t(a);
+    return t.maxSpeed != built.maxSpeed || t.maxAcceleration != built.maxAcceleration ||
+           t.radius != built.radius || t.height != built.height;
 }
 
 bool NavigationImpl::PlaceAgent(AgentState& s, Vec3 surfacePoint) {
@@ -79,6 +96,7 @@ bool NavigationImpl::PlaceAgent(AgentState& s, Vec3 surfacePoint) {
 }
 
 void NavigationImpl::RemoveFromCrowd(AgentState& s) {
+    s.restKnown = false;
     if (s.crowdIndex >= 0 && crowd) {
         crowd->removeAgent(s.crowdIndex);
         slots[static_cast<size_t>(s.crowdIndex)] = nullptr;
@@ -198,7 +216,9 @@ void NavigationImpl::UpdateObstacle(ObstacleState& o, float dt) {
 
 void NavigationImpl::Update(float dt) {
     for (ObstacleState* o : obstacles) UpdateObstacle(*o, dt);
-    if (!changed.empty()) RebuildChanged();
+    // A step that changes the mesh may move any agent onto it anew: none is spared then.
+    const bool meshChanged = !changed.empty();
+    if (meshChanged) RebuildChanged();
     if (!crowd) return;
     for (AgentState* s : agents) {
         NavMeshAgent& a = *s->owner;
@@ -212,12 +232,10 @@ void NavigationImpl::Update(float dt) {
             if (!PlaceAgent(*s, surface)) continue;
             if (s->hasDestination) s->destinationDirty = true;
         }
-        const dtCrowdAgentParams want = ParamsOf(a);
-        if (want.maxSpeed != s->built.maxSpeed ||
-            want.maxAcceleration != s->built.maxAcceleration || want.radius != s->built.radius ||
-            want.height != s->built.height) {
-            s->built = want;
+        if (ParamsChanged(a, s->built)) {
+            s->built = ParamsOf(a);
             s->built.userData = s;
+            s->restKnown = false;
             crowd->updateAgentParameters(s->crowdIndex, &s->built);
         }
         if (s->destinationDirty) {
@@ -250,7 +268,12 @@ void NavigationImpl::Update(float dt) {
         }
         if (s->crowdIndex >= 0) SetAvoidance(*s);  // its target for this step is settled
     }
+    if (meshChanged)
+        stats.sparedLastStep = 0;
+    else
+        SpareResting(dt);
     crowd->update(dt, nullptr);
+    WakeSpared(dt);
     // In the crowd's own order: its agents lie in one array, walked front to back, where the
     // list of ours jumps about it as enemies come and go. Our table of its slots is walked rather
     // than the slots themselves, a pointer each instead of Detour's record of over 600 bytes.

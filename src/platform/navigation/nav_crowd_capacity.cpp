@@ -90,6 +90,14 @@ bool NavigationImpl::MakeCrowd(int capacity) {
     }
     crowd = std::move(made);
     slots.resize(static_cast<size_t>(capacity), nullptr);
+    // The search for agents to spare holds at most one entry per slot: room for them all now,
+    // so that no step allocates.
+    const auto room = static_cast<size_t>(capacity);
+    rest.reserve(room);
+    restNext.reserve(room);
+    restHeads.reserve(std::bit_ceil(room * 2));
+    spared.reserve(room);
+    probed.reserve(room);
     stats.crowdCapacity = capacity;
     return true;
 }

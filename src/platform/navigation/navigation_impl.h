@@ -34,6 +34,10 @@ struct AgentState {
     bool replan = false;  // its path ran over a rebuilt tile: plan it anew
     dtCrowdAgentParams built{};
     uint32_t listIndex = ~0u;
+    // Known to stay put through a step at rest here, on this polygon (nav_crowd_rest.cpp).
+    bool restKnown = false;
+    Vec3 restAt{0.0f};
+    dtPolyRef restPoly = 0;
 };
 
 struct ObstacleState {
@@ -48,6 +52,18 @@ struct ObstacleState {
     Vec3 lastPosition{0.0f};
     float stillFor = 0.0f;
     uint32_t listIndex = ~0u;
+};
+
+/// A crowd member as the search for agents to spare sees it this step.
+struct RestEntry {
+    const dtCrowdAgent* ag = nullptr;
+    float x = 0.0f, z = 0.0f;
+    float radius = 0.0f;
+    float reach = 0.0f;  // the nearest its edge may come to another's centre this step
+    int cellX = 0, cellZ = 0;
+    int index = -1;               // in the crowd
+    AgentState* agent = nullptr;  // null for an obstacle
+    bool held = false;            // certain not to move before the crowd's final move
 };
 
 struct FreeNavMesh {
@@ -90,6 +106,13 @@ struct NavigationImpl {
     mutable NearestAnswer lastNearest;  // forgotten whenever the mesh or its tiles change
     /// Ours by the crowd's index (null for a free slot or an obstacle), one per slot of the crowd.
     std::vector<AgentState*> slots;
+    /// Whether agents at rest are spared the crowd's step (off only to compare against).
+    bool spareResting = true;
+    std::vector<RestEntry> rest;
+    std::vector<int> restHeads, restNext;  // the grid of the rest entries
+    int restSearchWait = 0;           // steps until the next search, after one found none to spare
+    std::vector<int> spared;          // crowd indices marked not walking for this step
+    std::vector<AgentState*> probed;  // stepped at rest, watched whether they stay put
 
     /// Builds the whole mesh from the scene.
     void Build();
@@ -127,12 +150,20 @@ struct NavigationImpl {
     void Halt(AgentState& s);
     float Remaining(const AgentState& s) const;
     dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) const;
+    /// Whether ParamsOf would give other parameters than those the agent was given.
+    static bool ParamsChanged(const NavMeshAgent& a, const dtCrowdAgentParams& built);
     void UpdateObstacle(ObstacleState& o, float dt);
     void WriteBack(AgentState& s, const dtCrowdAgent& ag, float dt);
     /// Whether the crowd may give the agent a desired velocity other than zero this step.
     static bool WantsToMove(const dtCrowdAgent& ag);
     /// Avoidance on for the agents that may want to move, off for the others.
     void SetAvoidance(AgentState& s);
+    /// Marks the agents the coming step cannot move as not walking, for Detour to pass over.
+    void SpareResting(float dt);
+    /// Marks them walking again, with what the step would have done to them.
+    void WakeSpared(float dt);
+    /// After the mesh changed: no agent is known to stay put any more.
+    void ForgetRests();
 };
 
 inline const float* Ptr(const Vec3& v) {

@@ -68,6 +68,7 @@ void NavigationImpl::Clear() {
     query.reset();
     mesh.reset();
     ForgetNearest();
+    ForgetRests();
     changed.clear();
     stats.polygons = 0;
     stats.tiles = 0;
@@ -170,6 +171,7 @@ void NavigationImpl::RebuildChanged() {
     if (tiles.BuildTiles(rebuilt, carves, *mesh, why) < 0)
         log::Error("navigation: a rebuilt tile of the walkable mesh is left out: {}", why);
     ForgetNearest();
+    ForgetRests();
     ++stats.builds;
     stats.tilesLastBuild = static_cast<int>(rebuilt.size());
     CountMesh();
@@ -289,6 +291,10 @@ void NavigationWorld::CollectEdges(std::vector<Vec3>& segments) const {
 Vec2 NavigationWorld::tileSize() const {
     if (!impl_->mesh) return Vec2(0.0f);
     return Vec2(impl_->tiles.tileSizeX(), impl_->tiles.tileSizeZ());
+}
+
+void NavigationWorld::SetRestingSpared(bool on) {
+    impl_->spareResting = on;
 }
 
 bool NavigationWorld::hasMesh() const {

@@ -38,6 +38,7 @@ struct NavigationStats {
     int builds = 0;          // since start, whole or of some tiles
     int tiles = 0;           // of the mesh, with walkable polygons
     int tilesLastBuild = 0;  // built by the last build
+    int sparedLastStep = 0;  // agents at rest the crowd's last step had no work for
     double lastBuildSeconds = 0.0;
 };
 
@@ -79,6 +80,9 @@ public:
     /// The x and z size of a tile of the mesh (a carve rebuilds the tiles it reaches into);
     /// the grid of tiles starts at the lowest x and z of the ground. Zero without a mesh.
     Vec2 tileSize() const;
+    /// Whether the crowd's step passes over agents it cannot move (on by default). The crowd
+    /// moves the same either way; off, it only does the work for them, to compare against.
+    void SetRestingSpared(bool on);
 
 private:
     friend class NavMeshAgent;
