@@ -14,11 +14,23 @@ namespace gf {
 
 enum class TrackProperty { Position, Rotation, Scale };
 
+/// What a slerp from one rotation key to the next works out from the two keys alone, kept with
+/// the later key: the arc's angle and its sine. Only the two sines of the sample's own
+/// fractions of the arc are left for each frame.
+struct SlerpArc {
+    enum class Kind : uint8_t { Unknown, Linear, Arc };
+    Kind kind = Kind::Unknown;  // Unknown: not worked out (or the keys changed since)
+    bool flip = false;          // the later key is taken negated, the short way round
+    float angle = 0.0f;
+    float sinAngle = 0.0f;
+};
+
 /// One key of a track; rotations keep the quaternion in `rotation`, the others use `value`.
 struct TrackKey {
     float time = 0.0f;
     Vec3 value{0.0f};
     Quat rotation{1, 0, 0, 0};
+    SlerpArc arc{};  // from the key before (rotation tracks, set by ClipTrack::Prepare)
 };
 
 /// Local position, rotation or scale of the node at `path` below the animated node ("" is the
@@ -31,7 +43,12 @@ struct ClipTrack {
     uint32_t part = 0;
 
     Vec3 SampleVector(float time) const;
+    /// glm::slerp between the keys on either side of `time`, bit for bit.
     Quat SampleRotation(float time) const;
+    /// Works out each rotation key's arc from the one before; done once the clip is read (by
+    /// AnimController::IndexParts). A track built or changed in code without it samples
+    /// through glm::slerp itself, to the same result.
+    void Prepare();
 };
 
 /// At `time` seconds into the clip, calls the operation `function` on every component of the

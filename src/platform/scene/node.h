@@ -55,9 +55,21 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p);
-    void SetLocalRotation(Quat q);
-    void SetLocalScale(Vec3 s);
+    // A write of the pose a node already has leaves its branch's world poses as they are:
+    // brains and clips set every enemy's pose each frame, most of it unchanged in a packed
+    // fight, and each mark sent the next reader through the whole branch again. The compare is
+    // here, in the caller: out of line, a rotation arrived in two halves that the callee read
+    // back whole, and waiting for that cost more than the rest of the write.
+    void SetLocalPosition(Vec3 p) {
+        if (p != localPosition_) StoreLocalPosition(p);
+    }
+    void SetLocalRotation(Quat q) {
+        const Quat n = Normalized(q);
+        if (n != localRotation_) StoreLocalRotation(n);
+    }
+    void SetLocalScale(Vec3 s) {
+        if (s != localScale_) StoreLocalScale(s);
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -157,6 +169,13 @@ private:
     friend class Component;
     Node(Scene& scene, std::string name);
 
+    /// glm::normalize(q), bit for bit. A rotation of length exactly 1 comes back as it is
+    /// (its square root is 1, and so is one over it), so most clip poses, normalised once
+    /// already, skip the square root and the division.
+    static Quat Normalized(Quat q) { return glm::dot(q, q) == 1.0f ? q : glm::normalize(q); }
+    void StoreLocalPosition(Vec3 p);
+    void StoreLocalRotation(Quat q);
+    void StoreLocalScale(Vec3 s);
     void MarkWorldDirty();
     void UpdateWorld() const;
     void RefreshActiveInHierarchy();
