@@ -128,20 +128,6 @@ void Node::StoreLocalScale(Vec3 s) {
     MarkWorldDirty();
 }
 
-const Mat4& Node::localToWorld() const {
-    UpdateWorld();
-    return localToWorld_;
-}
-
-Vec3 Node::position() const {
-    return Vec3(localToWorld()[3]);
-}
-
-Quat Node::rotation() const {
-    UpdateWorld();
-    return worldRotation_;
-}
-
 Vec3 Node::lossyScale() const {
     Vec3 s = localScale_;
     for (const Node* p = parent_; p; p = p->parent_) s *= p->localScale_;

@@ -71,8 +71,13 @@ public:
         if (s != localScale_) StoreLocalScale(s);
     }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    // World poses are worked out on the first read after a change; a frame reads them some
+    // fifteen times as often as they change, so the check for a change is made in the caller.
+    Vec3 position() const { return Vec3(localToWorld()[3]); }
+    Quat rotation() const {
+        if (worldDirty_) UpdateWorld();
+        return worldRotation_;
+    }
     /// World scale, ignoring any shear from rotated, non-uniformly scaled parents.
     Vec3 lossyScale() const;
     void SetPosition(Vec3 world);
@@ -82,7 +87,10 @@ public:
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
-    const Mat4& localToWorld() const;
+    const Mat4& localToWorld() const {
+        if (worldDirty_) UpdateWorld();
+        return localToWorld_;
+    }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
@@ -177,6 +185,7 @@ private:
     void StoreLocalRotation(Quat q);
     void StoreLocalScale(Vec3 s);
     void MarkWorldDirty();
+    /// Works out the world matrix and rotation of a node whose pose changed.
     void UpdateWorld() const;
     void RefreshActiveInHierarchy();
 
