@@ -51,6 +51,41 @@ struct ClipTrack {
     void Prepare();
 };
 
+// Sampled in the caller: returned from a call, a rotation came back in two halves that the
+// caller then read whole, and waiting for that was a third of adding a clip to a pose.
+
+/// Index of the key at or after `time` (1..n-1), with the blend factor from the previous one.
+inline size_t TrackSegment(const std::vector<TrackKey>& keys, float time, float& s) {
+    size_t i = 1;
+    while (i + 1 < keys.size() && keys[i].time < time) ++i;
+    const float span = keys[i].time - keys[i - 1].time;
+    s = span > 0.0f ? glm::clamp((time - keys[i - 1].time) / span, 0.0f, 1.0f) : 1.0f;
+    return i;
+}
+
+inline Vec3 ClipTrack::SampleVector(float time) const {
+    if (keys.size() == 1 || time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    float s = 0.0f;
+    const size_t i = TrackSegment(keys, time, s);
+    return glm::mix(keys[i - 1].value, keys[i].value, s);
+}
+
+inline Quat ClipTrack::SampleRotation(float time) const {
+    if (keys.size() == 1 || time <= keys.front().time) return keys.front().rotation;
+    if (time >= keys.back().time) return keys.back().rotation;
+    float s = 0.0f;
+    const size_t i = TrackSegment(keys, time, s);
+    const Quat& x = keys[i - 1].rotation;
+    const SlerpArc& arc = keys[i].arc;
+    if (arc.kind == SlerpArc::Kind::Unknown) return glm::slerp(x, keys[i].rotation, s);
+    const Quat z = arc.flip ? -keys[i].rotation : keys[i].rotation;
+    if (arc.kind == SlerpArc::Kind::Linear)
+        return Quat(glm::mix(x.w, z.w, s), glm::mix(x.x, z.x, s), glm::mix(x.y, z.y, s),
+                    glm::mix(x.z, z.z, s));
+    return (glm::sin((1.0f - s) * arc.angle) * x + glm::sin(s * arc.angle) * z) / arc.sinAngle;
+}
+
 /// At `time` seconds into the clip, calls the operation `function` on every component of the
 /// animated node that declares it (enabled or not, as long as it is not destroyed); `args` is
 /// [] or a one-element array (int, float or string), passed when the operation takes one.
