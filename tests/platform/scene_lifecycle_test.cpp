@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <bit>
-#include <random>
-
 #include "platform/physics/collider_kinds.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/scene.h"
@@ -347,36 +343,6 @@ TEST(NodeTest, AChildFollowsEveryChangeOfItsParentAfterWritesOfThePoseItAlreadyH
             const Vec3 got = child->position();
             EXPECT_NEAR(glm::length(got - want), 0.0f, 1e-5f) << c.what << " at " << v;
         }
-    }
-}
-
-// A stored rotation is what glm::normalize makes of the one written, to the last bit, for
-// rotations already of length one and for those that are not.
-TEST(NodeTest, ALocalRotationIsStoredAsGlmNormalisesIt) {
-    auto bits = [](Quat q) { return std::bit_cast<std::array<uint32_t, 4>>(q); };
-    std::vector<Quat> cases = {
-        Quat(1, 0, 0, 0),
-        Quat(-1, -0.0f, 0, -0.0f),
-        EulerDegrees({0, 90, 0}),
-        EulerDegrees({12, 34, 56}) * 2.0f,
-        Quat(1e-20f, 0, 1e-20f, 0),  // tiny: its squared length is below the floats
-        Quat(0, 0, 0, 0),            // no rotation at all: normalised to none
-        Quat(3e19f, 1e19f, 0, 0),    // huge: its squared length overflows
-    };
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-    for (int i = 0; i < 500; ++i) {
-        const Quat q(u(random), u(random), u(random), u(random));
-        cases.push_back(q);
-        cases.push_back(glm::normalize(q));  // most of a clip's writes: normalised once already
-    }
-    test::SceneFixture f;
-    Node* n = f.Spawn("N");
-    for (const Quat& q : cases) {
-        n->SetLocalRotation(Quat(0.5f, 0.5f, 0.5f, 0.5f));
-        n->SetLocalRotation(q);
-        EXPECT_EQ(bits(n->localRotation()), bits(glm::normalize(q)))
-            << q.w << " " << q.x << " " << q.y << " " << q.z;
     }
 }
 

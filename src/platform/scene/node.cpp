@@ -138,10 +138,6 @@ void Node::SetPosition(Vec3 world) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
-void Node::SetRotation(Quat world) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-}
-
 void Node::SetPositionAndRotation(Vec3 world, Quat rotation) {
     SetPosition(world);
     SetRotation(rotation);

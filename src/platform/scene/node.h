@@ -64,7 +64,7 @@ public:
         if (p != localPosition_) StoreLocalPosition(p);
     }
     void SetLocalRotation(Quat q) {
-        const Quat n = Normalized(q);
+        const Quat n = glm::normalize(q);
         if (n != localRotation_) StoreLocalRotation(n);
     }
     void SetLocalScale(Vec3 s) {
@@ -81,7 +81,9 @@ public:
     /// World scale, ignoring any shear from rotated, non-uniformly scaled parents.
     Vec3 lossyScale() const;
     void SetPosition(Vec3 world);
-    void SetRotation(Quat world);
+    void SetRotation(Quat world) {
+        SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    }
     void SetPositionAndRotation(Vec3 world, Quat rotation);
 
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
@@ -177,10 +179,6 @@ private:
     friend class Component;
     Node(Scene& scene, std::string name);
 
-    /// glm::normalize(q), bit for bit. A rotation of length exactly 1 comes back as it is
-    /// (its square root is 1, and so is one over it), so most clip poses, normalised once
-    /// already, skip the square root and the division.
-    static Quat Normalized(Quat q) { return glm::dot(q, q) == 1.0f ? q : glm::normalize(q); }
     void StoreLocalPosition(Vec3 p);
     void StoreLocalRotation(Quat q);
     void StoreLocalScale(Vec3 s);
