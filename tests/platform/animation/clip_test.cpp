@@ -222,7 +222,8 @@ TEST(Clips, RotationSamplesAreGlmSlerpBitForBit) {
             const float s = std::clamp(t / 0.8f, 0.0f, 1.0f);
             const Quat want = t <= 0.0f ? c.from : t >= 0.8f ? c.to : glm::slerp(c.from, c.to, s);
             EXPECT_EQ(bits(prepared.SampleRotation(t)), bits(want)) << c.what << " at " << t;
-            EXPECT_EQ(bits(plain.SampleRotation(t)), bits(want)) << c.what << " unprepared at " << t;
+            EXPECT_EQ(bits(plain.SampleRotation(t)), bits(want))
+                << c.what << " unprepared at " << t;
         }
     }
     // A controller read from a file has its tracks prepared.
