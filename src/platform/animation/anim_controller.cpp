@@ -435,6 +435,7 @@ void AnimController::IndexParts() {
             if (found == parts.size())
                 parts.push_back({track.path, track.property, static_cast<int>(c)});
             track.part = static_cast<uint32_t>(found);
+            track.Prepare();
         }
 }
 

@@ -104,9 +104,9 @@ public:
     /// Every part the clips move, in the order the clips first name them.
     std::vector<AnimPart> parts;
 
-    /// Fills `parts` and each track's `part` from the clips. Done once a file is read, so that
-    /// an animator finds a track's part without a look-up of its own; clips built or changed
-    /// in code call it again.
+    /// Fills `parts` and each track's `part` from the clips, and prepares each track's keys
+    /// (ClipTrack::Prepare). Done once a file is read, so that an animator finds a track's part
+    /// without a look-up of its own; clips built or changed in code call it again.
     void IndexParts();
 
     int FindParameter(uint32_t hash) const;

@@ -113,40 +113,19 @@ void Node::UpdateWorld() const {
     inverseCurrent_ = false;
 }
 
-// A write of the pose a node already has leaves its branch's world poses as they are: brains
-// and clips set every enemy's pose each frame, most of it unchanged in a packed fight, and each
-// mark sent the next reader through the whole branch again.
-void Node::SetLocalPosition(Vec3 p) {
-    if (p == localPosition_) return;
+void Node::StoreLocalPosition(Vec3 p) {
     localPosition_ = p;
     MarkWorldDirty();
 }
 
-void Node::SetLocalRotation(Quat q) {
-    const Quat n = glm::normalize(q);
-    if (n == localRotation_) return;
-    localRotation_ = n;
+void Node::StoreLocalRotation(Quat q) {
+    localRotation_ = q;
     MarkWorldDirty();
 }
 
-void Node::SetLocalScale(Vec3 s) {
-    if (s == localScale_) return;
+void Node::StoreLocalScale(Vec3 s) {
     localScale_ = s;
     MarkWorldDirty();
-}
-
-const Mat4& Node::localToWorld() const {
-    UpdateWorld();
-    return localToWorld_;
-}
-
-Vec3 Node::position() const {
-    return Vec3(localToWorld()[3]);
-}
-
-Quat Node::rotation() const {
-    UpdateWorld();
-    return worldRotation_;
 }
 
 Vec3 Node::lossyScale() const {
@@ -157,10 +136,6 @@ Vec3 Node::lossyScale() const {
 
 void Node::SetPosition(Vec3 world) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
-}
-
-void Node::SetRotation(Quat world) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 void Node::SetPositionAndRotation(Vec3 world, Quat rotation) {

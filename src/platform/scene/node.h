@@ -55,22 +55,44 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p);
-    void SetLocalRotation(Quat q);
-    void SetLocalScale(Vec3 s);
+    // A write of the pose a node already has leaves its branch's world poses as they are:
+    // brains and clips set every enemy's pose each frame, most of it unchanged in a packed
+    // fight, and each mark sent the next reader through the whole branch again. The compare is
+    // here, in the caller: out of line, a rotation arrived in two halves that the callee read
+    // back whole, and waiting for that cost more than the rest of the write.
+    void SetLocalPosition(Vec3 p) {
+        if (p != localPosition_) StoreLocalPosition(p);
+    }
+    void SetLocalRotation(Quat q) {
+        const Quat n = glm::normalize(q);
+        if (n != localRotation_) StoreLocalRotation(n);
+    }
+    void SetLocalScale(Vec3 s) {
+        if (s != localScale_) StoreLocalScale(s);
+    }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    // World poses are worked out on the first read after a change; a frame reads them some
+    // fifteen times as often as they change, so the check for a change is made in the caller.
+    Vec3 position() const { return Vec3(localToWorld()[3]); }
+    Quat rotation() const {
+        if (worldDirty_) UpdateWorld();
+        return worldRotation_;
+    }
     /// World scale, ignoring any shear from rotated, non-uniformly scaled parents.
     Vec3 lossyScale() const;
     void SetPosition(Vec3 world);
-    void SetRotation(Quat world);
+    void SetRotation(Quat world) {
+        SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    }
     void SetPositionAndRotation(Vec3 world, Quat rotation);
 
     Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
     Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
     Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
-    const Mat4& localToWorld() const;
+    const Mat4& localToWorld() const {
+        if (worldDirty_) UpdateWorld();
+        return localToWorld_;
+    }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
@@ -159,7 +181,11 @@ private:
     friend class Component;
     Node(Scene& scene, std::string name);
 
+    void StoreLocalPosition(Vec3 p);
+    void StoreLocalRotation(Quat q);
+    void StoreLocalScale(Vec3 s);
     void MarkWorldDirty();
+    /// Works out the world matrix and rotation of a node whose pose changed.
     void UpdateWorld() const;
     void RefreshActiveInHierarchy();
 

@@ -2,6 +2,11 @@
 // callback and arm IK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <random>
+
 #include "anim_test_support.h"
 #include "platform/animation/animator_motion.h"
 #include "platform/animation/arm_ik.h"
@@ -184,6 +189,52 @@ TEST(Clips, ATrackAddedInCodeMovesNothingUntilThePartsAreIndexedAgain) {
     f.Frames(2);
     EXPECT_EQ(arm->localPosition(), Vec3(0, 5, 0));
     EXPECT_EQ(arm->localScale(), Vec3(3.0f));
+}
+
+// Poses decide where bone-held colliders and muzzles are, so a rotation track must round
+// exactly as glm::slerp between its keys, whether its arcs were worked out ahead or not.
+TEST(Clips, RotationSamplesAreGlmSlerpBitForBit) {
+    auto bits = [](Quat q) { return std::bit_cast<std::array<uint32_t, 4>>(q); };
+    struct Case {
+        const char* what;
+        Quat from, to;
+    };
+    const Quat turn = EulerDegrees({10, 80, -5});
+    std::vector<Case> cases = {
+        {"a quarter turn", Quat(1, 0, 0, 0), EulerDegrees({0, 90, 0})},
+        {"nearly the same (the straight blend)", turn, glm::normalize(turn + Quat(0, 1e-5f, 0, 0))},
+        {"the same key twice", turn, turn},
+        {"the later key of the other sign", turn, -EulerDegrees({40, 20, 0})},
+        {"almost half a turn", Quat(1, 0, 0, 0), EulerDegrees({0, 179.5f, 0})},
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    for (int i = 0; i < 200; ++i)
+        cases.push_back({"random", glm::normalize(Quat(u(random), u(random), u(random), u(random))),
+                         glm::normalize(Quat(u(random), u(random), u(random), u(random)))});
+    for (const Case& c : cases) {
+        ClipTrack prepared{"Arm", TrackProperty::Rotation, {{0.0f, {}, c.from}, {0.8f, {}, c.to}}};
+        ClipTrack plain = prepared;
+        prepared.Prepare();
+        ASSERT_NE(prepared.keys[1].arc.kind, SlerpArc::Kind::Unknown);
+        for (int k = -1; k <= 41; ++k) {
+            const float t = 0.02f * static_cast<float>(k);
+            const float s = std::clamp(t / 0.8f, 0.0f, 1.0f);
+            const Quat want = t <= 0.0f ? c.from : t >= 0.8f ? c.to : glm::slerp(c.from, c.to, s);
+            EXPECT_EQ(bits(prepared.SampleRotation(t)), bits(want)) << c.what << " at " << t;
+            EXPECT_EQ(bits(plain.SampleRotation(t)), bits(want))
+                << c.what << " unprepared at " << t;
+        }
+    }
+    // A controller read from a file has its tracks prepared.
+    std::vector<std::string> errors;
+    auto read = AnimController::FromJson(nlohmann::json::parse(R"({
+      "clips": {"Turn": {"length": 1.0, "tracks": [{"path": "Arm", "property": "rotation",
+                                                    "keys": [[0, [0, 0, 0]], [1, [0, 90, 0]]]}]}},
+      "states": [{"name": "Turn", "clip": "Turn"}]})"),
+                                         "test/turn", errors);
+    ASSERT_TRUE(read) << (errors.empty() ? "" : errors.front());
+    EXPECT_EQ(read->clips[0].tracks[0].keys[1].arc.kind, SlerpArc::Kind::Arc);
 }
 
 TEST(Clips, MotionGoesToTheAnimatedNodesOwnComponentsAsTheyComeAndGo) {
