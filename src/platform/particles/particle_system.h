@@ -127,8 +127,11 @@ private:
     void AgeLeftTrails(float dt);
     void Collide(size_t index, Vec3 fromWorld, const ParticleCollisionWorld& world);
     void DispatchHits();
+    // Still playing with nothing alive (cleared, say) it takes one more step, which ends the
+    // play.
     void UpdateAsleep() {
-        asleep_ = !emitting_ && particles_.empty() && leftTrails_.empty() && pending_.empty();
+        asleep_ = !playing_ && !emitting_ && particles_.empty() && leftTrails_.empty() &&
+                  pending_.empty();
     }
     uint32_t collisionMask();
 

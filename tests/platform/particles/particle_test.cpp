@@ -141,6 +141,22 @@ TEST(Particles, ASpentEffectSleepsAndWakesAsIfSteppedEveryFrame) {
     }
 }
 
+TEST(Particles, AnEffectClearedWhilePlayingStillEndsItsPlay) {
+    Fx f;
+    f.fx->main.looping = false;
+    f.fx->main.duration = 0.1f;
+    f.fx->emission.bursts = {{0.0f, 5, 1, 0.0f}};
+    f.fx->Play();
+    f.Simulate(0.2f);
+    ASSERT_FALSE(f.fx->isEmitting());
+    ASSERT_TRUE(f.fx->isPlaying()) << "its particles still live";
+    f.fx->Clear();
+    f.fx->Emit(0);
+    f.Frames(1);
+    EXPECT_FALSE(f.fx->isPlaying());
+    EXPECT_TRUE(f.fx->asleep());
+}
+
 TEST(Particles, MotionFollowsSpeedGravityAndSimulationSpace) {
     for (SimulationSpace space : {SimulationSpace::Local, SimulationSpace::World}) {
         Fx f;
