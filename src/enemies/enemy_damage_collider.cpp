@@ -19,14 +19,14 @@ void EnemyDamageCollider::OnCreated() {
     col = node()->GetComponent<Collider>();
     for (Node* n = node(); n && !damagable_; n = n->parent())
         for (const auto& c : n->components())
-            if (!c->isDestroyed() && dynamic_cast<IEnemyTeamDamagable*>(c.get())) {
-                damagable_ = c.get();
+            if (auto* as = dynamic_cast<IEnemyTeamDamagable*>(c.get()); !c->isDestroyed() && as) {
+                Point(c.get(), as);
                 break;
             }
 }
 
 IEnemyTeamDamagable* EnemyDamageCollider::GetDamagable() const {
-    return dynamic_cast<IEnemyTeamDamagable*>(damagable_.get());
+    return damagable_ ? damagableAs_ : nullptr;
 }
 
 void EnemyDamageCollider::DisableCollider() {
@@ -34,7 +34,13 @@ void EnemyDamageCollider::DisableCollider() {
 }
 
 void EnemyDamageCollider::SetDamagable(Component* damagable) {
-    damagable_ = dynamic_cast<IEnemyTeamDamagable*>(damagable) ? damagable : nullptr;
+    IEnemyTeamDamagable* as = dynamic_cast<IEnemyTeamDamagable*>(damagable);
+    Point(as ? damagable : nullptr, as);
+}
+
+void EnemyDamageCollider::Point(Component* damagable, IEnemyTeamDamagable* as) {
+    damagable_ = damagable;
+    damagableAs_ = as;
 }
 
 }  // namespace gf

@@ -38,7 +38,14 @@ public:
     void OnCreated() override;
 
 private:
+    void Point(Component* damagable, IEnemyTeamDamagable* as);
+
     Handle<Component> damagable_;
+    // damagable_ seen as the interface, cast once when set: every hit and both of the hero's
+    // finders ask for it, each frame for every enemy collider near the hero, and a cross cast
+    // walks the type's bases. Valid while damagable_ resolves (a handle never resolves to
+    // another object).
+    IEnemyTeamDamagable* damagableAs_ = nullptr;
 };
 
 }  // namespace gf

@@ -37,6 +37,22 @@ TEST_F(EnemyBrain, StartsFromItsDataAndMarksEveryCollider) {
     EXPECT_EQ(e->rb.get(), e->node()->GetComponent<Rigidbody>());
 }
 
+TEST_F(EnemyBrain, ADamageColliderPointsWhereItWasLastToldUntilThatIsGone) {
+    MiniEnemyBrain* a = Spawn();
+    MiniEnemyBrain* b = Spawn(Vec3(-20, 0, 0));
+    EnemyDamageCollider* marker = a->damageColliders[0].get();
+    marker->SetDamagable(b);
+    EXPECT_EQ(marker->GetDamagable(), b);
+    EXPECT_EQ(marker->damagableComponent(), b);
+    marker->SetDamagable(a->rb.get());
+    EXPECT_EQ(marker->GetDamagable(), nullptr) << "a component that takes no damage is refused";
+    EXPECT_EQ(marker->damagableComponent(), nullptr);
+    marker->SetDamagable(b);
+    b->node()->Destroy();
+    w.Frames(1);
+    EXPECT_EQ(marker->GetDamagable(), nullptr) << "the enemy it pointed at is gone";
+}
+
 TEST_F(EnemyBrain, StartingYawIsAWholeNumberOfDegrees) {
     // A wave of twelve: each turned about the vertical only, by whole degrees, and the wave
     // does not start out facing one way (an enemy never turned would face 0).

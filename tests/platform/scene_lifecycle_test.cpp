@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/physics/collider_kinds.h"
 #include "platform/reflect/type_builder.h"
 #include "platform/scene/scene.h"
@@ -50,6 +53,24 @@ public:
     void OnLateFrame() override { ProbeComponent::Journal().push_back("follow:late"); }
 };
 GF_REGISTER(FollowStepProbe)
+
+// Notes its frame steps by number; once, its step switches one later member on and one off.
+class RelayProbe final : public Component {
+    GF_TYPE(RelayProbe)
+
+public:
+    static void Describe(TypeBuilder<RelayProbe>&) {}
+    int number = 0;
+    Handle<Component> switchOn, switchOff;
+    void OnFrame() override {
+        ProbeComponent::Journal().push_back(std::to_string(number));
+        if (Component* c = switchOn.get()) c->SetEnabled(true);
+        if (Component* c = switchOff.get()) c->SetEnabled(false);
+        switchOn = {};
+        switchOff = {};
+    }
+};
+GF_REGISTER(RelayProbe)
 
 namespace {
 
@@ -246,6 +267,34 @@ TEST(LifecycleOrderTest, ComponentsSwitchedOffAndOnAgainKeepTheirPlaceInEachPhas
         EXPECT_GT(probes[1]->physicsSteps, physicsSteps);
         journal.clear();
     }
+}
+
+// A level's step lists are long and mostly parked; the walk passes the parked ones by their
+// live flags, 64 to a word, across the words' edges, and still sees a step switch a later
+// member on or off in the same walk, and after members leave and the lists close up.
+TEST(LifecycleOrderTest, AWalkOfMostlyParkedMembersRunsTheLiveOnesInTheirOrder) {
+    Journal& journal = ProbeComponent::Journal();
+    test::SceneFixture f;
+    std::vector<RelayProbe*> members;
+    for (int i = 0; i < 200; ++i) {
+        members.push_back(f.Spawn("m" + std::to_string(i))->AddComponent<RelayProbe>());
+        members.back()->number = i;
+    }
+    f.Frames(1);
+    const std::vector<int> live = {0, 63, 64, 65, 127, 128, 150, 192, 199};
+    for (int i = 0; i < 200; ++i)
+        if (std::find(live.begin(), live.end(), i) == live.end()) members[i]->SetEnabled(false);
+    members[63]->switchOn = members[100];
+    members[63]->switchOff = members[150];
+    journal.clear();
+    f.Frames(1);
+    EXPECT_EQ(journal, (Journal{"0", "63", "64", "65", "100", "127", "128", "192", "199"}));
+    members[64]->node()->Destroy();
+    members[0]->node()->Destroy();
+    f.Frames(1);  // destroyed at the frame's end, the lists closed up
+    journal.clear();
+    f.Frames(1);
+    EXPECT_EQ(journal, (Journal{"63", "65", "100", "127", "128", "192", "199"}));
 }
 
 TEST_F(LifecycleTest, SurvivorsOutliveASceneLoadAndTheRestGo) {

@@ -30,7 +30,7 @@ void ParticleSimulationSystem::Tweens(Engine& engine) {
     // A hit handler may switch effects off mid-pass: the walks leave gaps, closed afterwards.
     effects_.BeginWalk();
     for (size_t i = 0; i < effects_.size(); ++i)
-        if (ParticleSystem* e = effects_.items()[i]; e && e->isActiveAndEnabled())
+        if (ParticleSystem* e = effects_.items()[i]; e && !e->asleep() && e->isActiveAndEnabled())
             e->Simulate(dt, world_);
     effects_.EndWalk();
     trails_.BeginWalk();

@@ -98,6 +98,7 @@ void ParticleSystem::Play(bool withChildren) {
     ForEachEffect(withChildren, [](ParticleSystem& ps) {
         if (ps.playing_ && ps.emitting_) return;
         ps.playing_ = ps.emitting_ = true;
+        ps.asleep_ = false;
         ps.cycleTime_ = 0.0f;
         ps.emitCarry_ = 0.0f;
     });
@@ -122,6 +123,7 @@ void ParticleSystem::Clear(bool withChildren) {
 void ParticleSystem::Emit(int count) {
     if (capacity_ != static_cast<size_t>(std::max(0, main.maxParticles))) Allocate();
     for (int i = 0; i < count; ++i) EmitOne();
+    UpdateAsleep();
 }
 
 std::span<const TrailPoint> ParticleSystem::Trail(size_t particle) const {
@@ -369,6 +371,7 @@ void ParticleSystem::Simulate(float dt, const ParticleCollisionWorld* world) {
     // Most effects of a level sit pooled and spent: nothing to age, move or report.
     if (particles_.empty() && leftTrails_.empty() && pending_.empty()) {
         if (!emitting_) playing_ = false;
+        UpdateAsleep();
         return;
     }
     if (!leftTrails_.empty()) AgeLeftTrails(dt);
@@ -399,6 +402,7 @@ void ParticleSystem::Simulate(float dt, const ParticleCollisionWorld* world) {
     }
     DispatchHits();
     if (!emitting_ && particles_.empty()) playing_ = false;
+    UpdateAsleep();
 }
 
 size_t ParticleSystem::GetParticles(std::span<Particle> out) const {

@@ -48,6 +48,11 @@ struct TrailPoint {
 class ParticleSystem final : public Component {
     GF_TYPE(ParticleSystem)
 
+private:
+    // First, beside the component's own flags: the simulation asks it of every enabled effect
+    // each frame, and most of a level's effects sit pooled and spent.
+    bool asleep_ = true;
+
 public:
     static void Describe(TypeBuilder<ParticleSystem>& t);
     ParticleSystem();
@@ -95,6 +100,9 @@ public:
 
     /// One step of `dt` seconds; the ParticleSimulationSystem calls this each frame.
     void Simulate(float dt, const ParticleCollisionWorld* world);
+    /// Not emitting and nothing alive, fading or waiting to be told: a step would do nothing
+    /// (its sizes are checked again when it wakes), so the simulation passes it by.
+    bool asleep() const { return asleep_; }
 
     void OnCreated() override;
     void OnFirstEnabled() override;
@@ -119,6 +127,12 @@ private:
     void AgeLeftTrails(float dt);
     void Collide(size_t index, Vec3 fromWorld, const ParticleCollisionWorld& world);
     void DispatchHits();
+    // Still playing with nothing alive (cleared, say) it takes one more step, which ends the
+    // play.
+    void UpdateAsleep() {
+        asleep_ = !playing_ && !emitting_ && particles_.empty() && leftTrails_.empty() &&
+                  pending_.empty();
+    }
     uint32_t collisionMask();
 
     std::vector<Particle> particles_;

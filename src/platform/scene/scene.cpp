@@ -1,6 +1,7 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/engine/engine.h"
 
@@ -96,6 +97,7 @@ void Scene::OnAttached(Component* c) {
         auto& members = lists_[list][BandOf(c)];
         c->listIndex_[list] = static_cast<uint32_t>(members.size());
         members.push_back({c, c->live_});
+        SetLiveBit(list, BandOf(c), members.size() - 1, c->live_);
     }
     Node* node = c->node_;
     if (!node->awake_ || !node->activeInHierarchy_) return;
@@ -223,17 +225,50 @@ void Scene::RunList(List list, void (Component::*hook)()) {
     for (size_t band = 0; band < kBands; ++band) counts[band] = lists_[list][band].size();
     for (size_t band = 0; band < kBands; ++band) {
         auto& components = lists_[list][band];
-        for (size_t i = 0; i < counts[band]; ++i) {
-            // A crowd's components lie scattered over the heap and each step starts with a miss
-            // on its flags and its first fields: a few steps ahead they are asked for, so the
-            // misses overlap instead of queueing one behind the other.
-            if (i + kStepsAhead < counts[band] && components[i + kStepsAhead].live)
-                PrefetchStart(components[i + kStepsAhead].component);
-            if (!components[i].live) continue;
+        const size_t count = counts[band];
+        // A crowd's components lie scattered over the heap and each step starts with a miss
+        // on its flags and its first fields: a few live members ahead they are asked for, so
+        // the misses overlap instead of queueing one behind the other.
+        size_t ahead = 0;
+        size_t lead = 0;
+        // Live flags are read as the walk reaches each member: a step that switches a later
+        // member on or off is seen, as it was when every entry was tested in turn.
+        for (size_t i = NextLive(list, band, 0, count); i < count;
+             i = NextLive(list, band, i + 1, count)) {
+            if (lead > 0) --lead;
+            if (ahead <= i) {
+                ahead = i;
+                lead = 0;
+            }
+            while (lead < kStepsAhead && ahead < count) {
+                ahead = NextLive(list, band, ahead + 1, count);
+                if (ahead < count) PrefetchStart(components[ahead].component);
+                ++lead;
+            }
             Component* c = components[i].component;
             if (c->live_ && c->firstEnabledDone_ && !c->destroyPending_) (c->*hook)();
         }
     }
+}
+
+void Scene::SetLiveBit(int list, size_t band, size_t index, bool live) {
+    std::vector<uint64_t>& words = liveWords_[list][band];
+    const size_t word = index / 64;
+    if (word >= words.size()) words.resize(word + 1, 0);
+    const uint64_t bit = uint64_t{1} << (index % 64);
+    words[word] = live ? words[word] | bit : words[word] & ~bit;
+}
+
+size_t Scene::NextLive(int list, size_t band, size_t from, size_t end) const {
+    const std::vector<uint64_t>& words = liveWords_[list][band];
+    size_t word = from / 64;
+    if (from >= end || word >= words.size()) return end;
+    uint64_t bits = words[word] & (~uint64_t{0} << (from % 64));
+    while (bits == 0) {
+        if (++word >= words.size() || word * 64 >= end) return end;
+        bits = words[word];
+    }
+    return std::min(end, word * 64 + static_cast<size_t>(std::countr_zero(bits)));
 }
 
 void Scene::RunPhysicsSteps() {
@@ -366,6 +401,7 @@ void Scene::RemoveFromLists(Component* c) {
         const uint32_t index = c->listIndex_[list];
         if (index == ~0u) continue;
         lists_[list][BandOf(c)][index] = {nullptr, false};
+        SetLiveBit(list, BandOf(c), index, false);
         c->listIndex_[list] = ~0u;
         listsDirty_ = true;
     }
@@ -373,14 +409,17 @@ void Scene::RemoveFromLists(Component* c) {
 
 void Scene::SetListedLive(Component* c, bool live) {
     for (int list = 0; list < kListCount; ++list)
-        if (const uint32_t index = c->listIndex_[list]; index != ~0u)
+        if (const uint32_t index = c->listIndex_[list]; index != ~0u) {
             lists_[list][BandOf(c)][index].live = live;
+            SetLiveBit(list, BandOf(c), index, live);
+        }
 }
 
 void Scene::CompactLists() {
     if (!listsDirty_) return;
     for (int list = 0; list < kListCount; ++list) {
-        for (auto& components : lists_[list]) {
+        for (size_t band = 0; band < kBands; ++band) {
+            auto& components = lists_[list][band];
             size_t out = 0;
             for (const Listed& listed : components) {
                 if (!listed.component) continue;
@@ -388,6 +427,9 @@ void Scene::CompactLists() {
                 components[out++] = listed;
             }
             components.resize(out);
+            liveWords_[list][band].assign((out + 63) / 64, 0);
+            for (size_t i = 0; i < out; ++i)
+                if (components[i].live) SetLiveBit(list, band, i, true);
         }
     }
     listsDirty_ = false;

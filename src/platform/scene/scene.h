@@ -122,6 +122,13 @@ private:
     void SetListedLive(Component* c, bool live);
     // Per hook, one list per step-order band, each in the order its members joined.
     std::vector<Listed> lists_[kListCount][kBands];
+    // Each list's `live` flags again, 64 to a word: a level's lists are mostly parked members
+    // (some 650 entries for 65 live in a fight of level 9), and a walk that tested every entry
+    // spent most of its time on the ones it passed.
+    std::vector<uint64_t> liveWords_[kListCount][kBands];
+    void SetLiveBit(int list, size_t band, size_t index, bool live);
+    /// The first entry at or after `from` and before `end` whose live flag is set, else `end`.
+    size_t NextLive(int list, size_t band, size_t from, size_t end) const;
     bool listsDirty_ = false;
     std::vector<Handle<Component>> firstEnabledQueue_;
     std::vector<Handle<Component>> firstEnabledWork_;

@@ -89,6 +89,74 @@ TEST(Particles, EmitWorksWithoutPlayingAndRespectsMaxParticles) {
     EXPECT_EQ(f.fx->particleCount(), 50u) << "emitted particles live without play";
 }
 
+// The simulation passes a spent effect by; woken by Play or Emit (its sizes edited while it
+// slept) it must go on exactly as an effect stepped every frame by hand does.
+TEST(Particles, ASpentEffectSleepsAndWakesAsIfSteppedEveryFrame) {
+    struct Case {
+        const char* wake;
+        void (*act)(ParticleSystem&);
+    };
+    const Case cases[] = {
+        {"Play", [](ParticleSystem& ps) { ps.Play(); }},
+        {"Emit", [](ParticleSystem& ps) { ps.Emit(4); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wake);
+        Fx run, byHand;
+        byHand.fx->SetEnabled(false);  // off the simulation's list: stepped below
+        const float dt = 1.0f / 60.0f;
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                run.Frames(1);
+                byHand.fx->Simulate(dt, nullptr);
+            }
+        };
+        for (Fx* f : {&run, &byHand}) {
+            f->fx->emission.rateOverTime = 40.0f;
+            f->fx->main.startLifetime = 0.3f;
+            f->fx->Emit(3);
+        }
+        frames(30);
+        ASSERT_EQ(run.fx->particleCount(), 0u);
+        EXPECT_TRUE(run.fx->asleep());
+        EXPECT_FALSE(run.fx->isPlaying());
+        for (Fx* f : {&run, &byHand}) {
+            f->fx->trails.enabled = true;
+            f->fx->trails.minVertexDistance = 0.0f;
+            f->fx->main.maxParticles = 7;
+            c.act(*f->fx);
+        }
+        EXPECT_FALSE(run.fx->asleep());
+        frames(12);
+        const auto a = run.fx->particles(), b = byHand.fx->particles();
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_GT(a.size(), 0u);
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].worldPosition, b[i].worldPosition);
+            EXPECT_EQ(a[i].age, b[i].age);
+            ASSERT_EQ(run.fx->Trail(i).size(), byHand.fx->Trail(i).size());
+            EXPECT_GT(run.fx->Trail(i).size(), 0u) << "trails switched on while asleep";
+        }
+        EXPECT_EQ(run.fx->isPlaying(), byHand.fx->isPlaying());
+    }
+}
+
+TEST(Particles, AnEffectClearedWhilePlayingStillEndsItsPlay) {
+    Fx f;
+    f.fx->main.looping = false;
+    f.fx->main.duration = 0.1f;
+    f.fx->emission.bursts = {{0.0f, 5, 1, 0.0f}};
+    f.fx->Play();
+    f.Simulate(0.2f);
+    ASSERT_FALSE(f.fx->isEmitting());
+    ASSERT_TRUE(f.fx->isPlaying()) << "its particles still live";
+    f.fx->Clear();
+    f.fx->Emit(0);
+    f.Frames(1);
+    EXPECT_FALSE(f.fx->isPlaying());
+    EXPECT_TRUE(f.fx->asleep());
+}
+
 TEST(Particles, MotionFollowsSpeedGravityAndSimulationSpace) {
     for (SimulationSpace space : {SimulationSpace::Local, SimulationSpace::World}) {
         Fx f;
