@@ -65,6 +65,7 @@ Story Tell(bool spared) {
     NavigationWorld& nav = NavigationOf(f.engine());
     nav.SetRestingSpared(spared);
     std::vector<NavMeshAgent*> all;
+    all.reserve(32);
     // Guards alone in far corners, a tight knot of them (near each other, not touching), and
     // standers in a row across the walkers' way.
     for (int i = 0; i < 6; ++i)
@@ -74,11 +75,13 @@ Story Tell(bool spared) {
         all.push_back(Agent(f, "Knot" + std::to_string(i),
                             Vec3(22.0f + 2.2f * float(i), 0, 22.0f + float(i % 2)), 0.85f));
     std::vector<NavMeshAgent*> standers;
+    standers.reserve(5);
     for (int i = 0; i < 5; ++i)
         standers.push_back(Agent(f, "Stander" + std::to_string(i),
                                  Vec3(-3.0f + 1.5f * float(i), 0, 0.3f * float(i % 2)), 0.45f));
     all.insert(all.end(), standers.begin(), standers.end());
     std::vector<NavMeshAgent*> walkers;
+    walkers.reserve(8);
     for (int i = 0; i < 8; ++i)
         walkers.push_back(Agent(f, "Walker" + std::to_string(i),
                                 Vec3(-4.0f + 1.1f * float(i), 0, -12.0f), i % 2 ? 0.4f : 0.7f));
