@@ -8,6 +8,7 @@
 
 #include "alloc_counter.h"
 #include "fight_scene.h"
+#include "platform/memory/address_sanitizer.h"
 #include "platform/memory/library_allocations.h"
 
 namespace gf {
@@ -17,20 +18,9 @@ uint64_t Allocations() {
     return bench::AllocationCount() + LibraryAllocationCount();
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST(SteadyFight, AFrameOfAFightMakesNoHeapAllocation) {
-    if (kSanitized) GTEST_SKIP() << "under AddressSanitizer the physics blocks go to the heap";
+    if (GF_ADDRESS_SANITIZER)
+        GTEST_SKIP() << "under AddressSanitizer the physics blocks go to the heap";
     bench::Fight fight(60, /*headless=*/true);
     for (int i = 0; i < 900; ++i) fight.Frame();
     const uint64_t deathsBefore = fight.deaths();

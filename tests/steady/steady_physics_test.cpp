@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "platform/memory/address_sanitizer.h"
 #include "platform/memory/library_allocations.h"
 #include "platform/physics/collider_kinds.h"
 #include "platform/physics/rigidbody.h"
@@ -21,6 +22,8 @@ uint64_t Allocations() {
 }
 
 TEST(SteadyPhysics, AColliderFirstTurnedTriggerAndBackMakesNoHeapAllocation) {
+    if (GF_ADDRESS_SANITIZER)
+        GTEST_SKIP() << "under AddressSanitizer the physics blocks go to the heap";
     test::SceneFixture f;
     // Enemies as the templates build them: a kinematic body with a solid capsule, and the
     // world with more colliders than it has ever had triggers.
