@@ -13,10 +13,6 @@
 namespace gf {
 namespace {
 
-uint64_t Allocations() {
-    return bench::AllocationCount() + LibraryAllocationCount();
-}
-
 void BM_HudInPlay(benchmark::State& state) {
     bench::HudScene scene;
     if (!scene.ok()) {
@@ -26,18 +22,19 @@ void BM_HudInPlay(benchmark::State& state) {
     scene.ShowHud(false);
     scene.Frames(2);
     const uint32_t withoutHud = scene.session().lastFrameStats().uiDrawCalls;
-    const uint64_t mark = Allocations();
+    const uint64_t mark = bench::HeapAllocationCount();
     scene.Frames(60);
-    state.counters["allocs/frame_without_hud"] = static_cast<double>(Allocations() - mark) / 60.0;
+    state.counters["allocs/frame_without_hud"] =
+        static_cast<double>(bench::HeapAllocationCount() - mark) / 60.0;
     scene.ShowHud(true);
     scene.Frames(2);
     uint64_t frames = 0;
-    const uint64_t before = Allocations();
+    const uint64_t before = bench::HeapAllocationCount();
     for (auto _ : state) {
         scene.Frame();
         ++frames;
     }
-    const uint64_t allocations = Allocations() - before;
+    const uint64_t allocations = bench::HeapAllocationCount() - before;
     const uint32_t withHud = scene.session().lastFrameStats().uiDrawCalls;
     state.counters["draws_ui"] = withHud;
     state.counters["draws_ui_without_hud"] = withoutHud;

@@ -28,10 +28,6 @@ namespace {
 // serves the mesh build, which is timed, not counted.
 const bool g_hooked = (CountLibraryAllocations(), true);
 
-uint64_t Allocations() {
-    return bench::AllocationCount() + LibraryAllocationCount();
-}
-
 // A 120 x 120 ground with 40 blockers scattered over it.
 std::unique_ptr<Engine> MakeLevel() {
     EngineSettings s;
@@ -76,13 +72,14 @@ void BM_CrowdChasingOnePoint(benchmark::State& state) {
         nav.PhysicsStep(*engine, 0.02f);
     };
     for (int i = 0; i < 100; ++i) step();
-    const uint64_t before = Allocations();
+    const uint64_t before = bench::HeapAllocationCount();
     for (auto _ : state) step();
     state.counters["agents"] = double(nav.stats().agents);
     state.counters["slots"] = double(nav.stats().crowdCapacity);
     state.counters["per_agent"] = benchmark::Counter(
         double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs/step"] = double(Allocations() - before) / double(state.iterations());
+    state.counters["allocs/step"] =
+        double(bench::HeapAllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_CrowdChasingOnePoint)
     ->Arg(13)
@@ -120,11 +117,12 @@ void BM_CrowdWithIdleGuards(benchmark::State& state) {
         nav.PhysicsStep(*engine, 0.02f);
     };
     for (int i = 0; i < 100; ++i) step();
-    const uint64_t before = Allocations();
+    const uint64_t before = bench::HeapAllocationCount();
     for (auto _ : state) step();
     state.counters["agents"] = double(nav.stats().agents);
     state.counters["spared"] = double(nav.stats().sparedLastStep);
-    state.counters["allocs/step"] = double(Allocations() - before) / double(state.iterations());
+    state.counters["allocs/step"] =
+        double(bench::HeapAllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_CrowdWithIdleGuards)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -215,10 +213,11 @@ void BM_NearestWalkablePoint(benchmark::State& state) {
     for (Vec3& p : points) p = Vec3(random.Range(-60.0f, 60.0f), 0, random.Range(-60.0f, 60.0f));
     size_t i = 0;
     NavMeshHit hit;
-    const uint64_t before = Allocations();
+    const uint64_t before = bench::HeapAllocationCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(nav.SamplePosition(points[i++ & 255], hit, 20.0f));
-    state.counters["allocs/query"] = double(Allocations() - before) / double(state.iterations());
+    state.counters["allocs/query"] =
+        double(bench::HeapAllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_NearestWalkablePoint)->Unit(benchmark::kMicrosecond);
 

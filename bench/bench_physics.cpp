@@ -21,10 +21,6 @@ namespace {
 // Bullet allocates through its own hook, which operator new never sees.
 const bool g_hooked = (CountLibraryAllocations(), true);
 
-uint64_t Allocations() {
-    return bench::AllocationCount() + LibraryAllocationCount();
-}
-
 std::unique_ptr<Engine> MakeEngine() {
     EngineSettings s;
     s.fixedFrameTime = 1.0f / 50.0f;
@@ -85,10 +81,11 @@ struct BouncingRoom {
 void BM_PhysicsStep300Bodies300Triggers(benchmark::State& state) {
     BouncingRoom room;
     for (int i = 0; i < 100; ++i) room.Step();  // pools and pair caches warm
-    const uint64_t before = Allocations();
+    const uint64_t before = bench::HeapAllocationCount();
     for (auto _ : state) room.Step();
     const PhysicsStats stats = PhysicsOf(*room.engine).stats();
-    state.counters["allocs/step"] = double(Allocations() - before) / double(state.iterations());
+    state.counters["allocs/step"] =
+        double(bench::HeapAllocationCount() - before) / double(state.iterations());
     state.counters["pairs"] = stats.touchingPairs;
 }
 BENCHMARK(BM_PhysicsStep300Bodies300Triggers)->Unit(benchmark::kMicrosecond);
@@ -97,14 +94,14 @@ BENCHMARK(BM_PhysicsStep300Bodies300Triggers)->Unit(benchmark::kMicrosecond);
 void BM_PhysicsSteadyStepAllocations(benchmark::State& state) {
     BouncingRoom room;
     for (int i = 0; i < 1500; ++i) room.Step();
-    const uint64_t before = Allocations();
+    const uint64_t before = bench::HeapAllocationCount();
     const uint64_t bulletBefore = LibraryAllocationCount();
     uint64_t steps = 0;
     for (auto _ : state) {
         for (int i = 0; i < 50; ++i) room.Step();
         steps += 50;
     }
-    state.counters["allocs/step"] = double(Allocations() - before) / double(steps);
+    state.counters["allocs/step"] = double(bench::HeapAllocationCount() - before) / double(steps);
     state.counters["bullet/step"] = double(LibraryAllocationCount() - bulletBefore) / double(steps);
 }
 BENCHMARK(BM_PhysicsSteadyStepAllocations)->Unit(benchmark::kMillisecond)->Iterations(40);
@@ -132,13 +129,14 @@ void BM_OverlapSphere300Queries500Colliders(benchmark::State& state) {
         c = Vec3(random.Range(-50.0f, 50.0f), 0.5f, random.Range(-50.0f, 50.0f));
     std::array<Collider*, 50> buffer{};
     const uint32_t mask = 1u << enemy;
-    const uint64_t before = Allocations();
+    const uint64_t before = bench::HeapAllocationCount();
     long found = 0;
     for (auto _ : state) {
         for (const Vec3& c : centres) found += physics.OverlapSphere(c, 10.0f, buffer, mask);
         benchmark::DoNotOptimize(found);
     }
-    state.counters["allocs/batch"] = double(Allocations() - before) / double(state.iterations());
+    state.counters["allocs/batch"] =
+        double(bench::HeapAllocationCount() - before) / double(state.iterations());
     state.counters["hits/query"] = double(found) / double(state.iterations() * centres.size());
 }
 BENCHMARK(BM_OverlapSphere300Queries500Colliders)->Unit(benchmark::kMicrosecond);
@@ -157,7 +155,7 @@ void BM_RaycastAndSphereCastDown(benchmark::State& state) {
     }
     PhysicsWorld& physics = PhysicsOf(*engine);
     physics.PhysicsStep(*engine, 0.02f);
-    const uint64_t before = Allocations();
+    const uint64_t before = bench::HeapAllocationCount();
     RaycastHit hit;
     float x = -90.0f;
     for (auto _ : state) {
@@ -166,7 +164,8 @@ void BM_RaycastAndSphereCastDown(benchmark::State& state) {
             physics.SphereCast(Vec3(x, 20, x * 0.5f), 0.25f, Vec3(0, -1, 0), hit));
         benchmark::DoNotOptimize(physics.Raycast(Vec3(x, 3, x * 0.5f), Vec3(0, -1, 0), hit));
     }
-    state.counters["allocs/pair"] = double(Allocations() - before) / double(state.iterations());
+    state.counters["allocs/pair"] =
+        double(bench::HeapAllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_RaycastAndSphereCastDown)->Unit(benchmark::kMicrosecond);
 

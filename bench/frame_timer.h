@@ -48,7 +48,7 @@ public:
             frames_ ? static_cast<double>(allocations_) / static_cast<double>(frames_) : 0.0;
     }
 
-    static uint64_t Allocations() { return AllocationCount() + LibraryAllocationCount(); }
+    static uint64_t Allocations() { return HeapAllocationCount(); }
 
 private:
     std::vector<double> times_;

@@ -14,19 +14,15 @@
 namespace gf {
 namespace {
 
-uint64_t Allocations() {
-    return bench::AllocationCount() + LibraryAllocationCount();
-}
-
 TEST(SteadyFight, AFrameOfAFightMakesNoHeapAllocation) {
     if (GF_ADDRESS_SANITIZER)
         GTEST_SKIP() << "under AddressSanitizer the physics blocks go to the heap";
     bench::Fight fight(60, /*headless=*/true);
     for (int i = 0; i < 900; ++i) fight.Frame();
     const uint64_t deathsBefore = fight.deaths();
-    const uint64_t before = Allocations();
+    const uint64_t before = bench::HeapAllocationCount();
     for (int i = 0; i < 900; ++i) fight.Frame();
-    EXPECT_EQ(Allocations() - before, 0u);
+    EXPECT_EQ(bench::HeapAllocationCount() - before, 0u);
     // The window saw the fight at work, not a standstill.
     EXPECT_EQ(fight.living(), 60);
     EXPECT_GT(fight.deaths(), deathsBefore);

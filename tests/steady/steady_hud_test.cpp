@@ -24,9 +24,9 @@ TEST(SteadyHud, AFrameWithTheHudUpAllocatesNothingAndDrawsInFewCalls) {
     ASSERT_TRUE(status->activeInHierarchy());
     ASSERT_EQ(status->GetComponent<Group>()->alpha, 1.0f);
 
-    const uint64_t before = bench::AllocationCount() + LibraryAllocationCount();
+    const uint64_t before = bench::HeapAllocationCount();
     scene.Frames(60);
-    EXPECT_EQ(bench::AllocationCount() + LibraryAllocationCount() - before, 0u);
+    EXPECT_EQ(bench::HeapAllocationCount() - before, 0u);
     EXPECT_LE(scene.session().lastFrameStats().uiDrawCalls, 4u);
 }
 

@@ -17,10 +17,6 @@
 namespace gf {
 namespace {
 
-uint64_t Allocations() {
-    return bench::AllocationCount() + LibraryAllocationCount();
-}
-
 TEST(SteadyPhysics, AColliderFirstTurnedTriggerAndBackMakesNoHeapAllocation) {
     if (GF_ADDRESS_SANITIZER)
         GTEST_SKIP() << "under AddressSanitizer the physics blocks go to the heap";
@@ -42,14 +38,14 @@ TEST(SteadyPhysics, AColliderFirstTurnedTriggerAndBackMakesNoHeapAllocation) {
     capsules[0]->SetTrigger(false);
     f.Frames(1);
 
-    const uint64_t before = Allocations();
+    const uint64_t before = bench::HeapAllocationCount();
     for (CapsuleCollider* c : capsules) {
         c->SetTrigger(true);
         f.Frames(1);
         c->SetTrigger(false);
         f.Frames(1);
     }
-    EXPECT_EQ(Allocations() - before, 0u);
+    EXPECT_EQ(bench::HeapAllocationCount() - before, 0u);
 }
 
 }  // namespace
