@@ -272,7 +272,9 @@ void NavigationImpl::Update(float dt) {
         stats.sparedLastStep = 0;
     else
         SpareResting(dt);
+    if (checkNeighbours) ForeseeNeighbours();
     crowd->update(dt, nullptr);
+    if (checkNeighbours) CompareNeighbours();
     WakeSpared(dt);
     // In the crowd's own order: its agents lie in one array, walked front to back, where the
     // list of ours jumps about it as enemies come and go. Our table of its slots is walked rather

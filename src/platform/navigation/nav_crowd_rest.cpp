@@ -1,23 +1,27 @@
 // Agents at rest are spared the crowd's step. A level holds its other areas' guards standing idle
-// far from the fight, and the crowd would otherwise work each of them through the whole step
+// far from the fight, and most of a packed fight's ring stands too (idle beyond its detection
+// range, striking, halted); the crowd would otherwise work each of them through the whole step
 // (neighbours, walls, collisions, the move along the mesh) every frame, only to leave it where
 // it stood. Such an agent is marked not walking for the step: Detour skips its own work and
 // nothing else, for it stays in the crowd's list and grid, a neighbour to the others exactly as
 // before, and is marked walking again afterwards.
 //
 // This is exact, not an approximation: an agent is spared only when the step could not have
-// changed it. It has no target and no velocity, desired or actual, so only a push from an
-// agent touching it could move it before the crowd's final move along the mesh; and that
-// final move is known to leave it in place, for it did so in an earlier step from this very
-// place and polygon. Whether anyone could touch it this step is bounded from above: a crowd
-// member goes no further in a step than its speed after a step's acceleration carries it, plus
-// the crowd's four rounds of pushing apart, each moving it at most 0.35 of its radius and the
+// changed it. It has no target and no velocity, desired or actual, so only the pushes of the
+// neighbours the step gives it could move it before the crowd's final move along the mesh; and
+// that final move is known to leave it in place, for it did so in an earlier step from this
+// very place and polygon. It is held only when its neighbours, found beforehand as the step
+// will find them (nav_crowd_mirror.h), leave it in place: one held still too pushes it by what
+// the step works out from where both stand (in a ring that has come to rest, nothing once
+// rounded, or nothing at all when the step does not see the overlap past its cap), and one
+// that may move must stay out of its reach. How near a member may come is bounded from above:
+// it goes no further in a step than its speed after a step's acceleration carries it, plus the
+// crowd's four rounds of pushing apart, each moving it at most 0.35 of its radius and the
 // largest radius (Detour pushes by half the overlap, times 0.7, averaged over the touching
 // neighbours), or 0.01 of its desired speed when two agents stand on the same point.
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <utility>
 
 #include "platform/navigation/navigation_impl.h"
 
@@ -35,9 +39,6 @@ constexpr float kMargin = 0.01f;
 // and how many members a search must find one to spare among for the next step's search.
 constexpr int kIdleSearchWait = 15;
 constexpr size_t kWorthSearching = 16;
-// A cell and the eight around it, its own first.
-constexpr std::pair<int, int> kAround[] = {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 0},
-                                           {1, 0}, {-1, 1},  {0, 1},  {1, 1}};
 
 bool SameBits(const float* a, const float* b) {
     for (int i = 0; i < 3; ++i)
@@ -64,16 +65,6 @@ bool AtRest(const dtCrowdAgent& ag) {
 // without a target.
 bool Settled(const dtCrowdAgent& ag) {
     return ag.corridor.getPathCount() == 1 && SameBits(ag.corridor.getPos(), ag.npos);
-}
-
-int CellOf(float x, float perCell) {
-    const float f = x * perCell;
-    const int c = static_cast<int>(f);
-    return f < static_cast<float>(c) ? c - 1 : c;  // rounded down
-}
-
-uint32_t CellHash(int x, int z, uint32_t mask) {
-    return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & mask;
 }
 
 }  // namespace
@@ -116,7 +107,6 @@ void NavigationImpl::SpareResting(float dt) {
         if (o->crowdIndex >= 0) add(o->crowdIndex, nullptr);
 
     // How near each may come this step, were it not held still.
-    float widest = 0.0f;
     for (RestEntry& e : rest) {
         const dtCrowdAgent& ag = *e.ag;
         float desired = ag.params.maxSpeed;
@@ -130,61 +120,62 @@ void NavigationImpl::SpareResting(float dt) {
         const float push =
             std::max(kPushPerRadius * (e.radius + largest), kCoincidentPush * desired);
         e.reach = e.radius + speed * dt + kPushRounds * push + kMargin;
-        widest = std::max(widest, e.reach);
     }
 
-    // A grid of cells as wide as the farthest anyone reaches to another's edge: whoever could
-    // touch an agent lies in its cell or the eight around it.
-    // (A hundredth wider, so that rounding never puts two within reach two cells apart.)
-    const float perCell = 1.0f / (std::max(widest + largest, 0.5f) * 1.01f);
-    const uint32_t mask = std::bit_ceil(static_cast<uint32_t>(rest.size()) * 2u) - 1u;
-    restHeads.assign(mask + 1u, -1);
-    restNext.resize(rest.size());
-    for (size_t i = 0; i < rest.size(); ++i) {
-        RestEntry& e = rest[i];
-        e.cellX = CellOf(e.x, perCell);
-        e.cellZ = CellOf(e.z, perCell);
-        int& head = restHeads[CellHash(e.cellX, e.cellZ, mask)];
-        restNext[i] = head;
-        head = static_cast<int>(i);
-    }
-    // Whether anyone could touch entry i this step, the others held still counting with their
-    // radius alone: the cells around it are looked through, its own first (where a packed
-    // neighbour that settles it is likeliest), until one is found.
-    auto touchable = [&](size_t i) {
-        const RestEntry& e = rest[i];
-        for (const auto& [dx, dz] : kAround)
-            for (int j = restHeads[CellHash(e.cellX + dx, e.cellZ + dz, mask)]; j >= 0;
-                 j = restNext[static_cast<size_t>(j)]) {
-                const RestEntry& o = rest[static_cast<size_t>(j)];
-                if (static_cast<size_t>(j) == i || o.cellX != e.cellX + dx ||
-                    o.cellZ != e.cellZ + dz)
-                    continue;
-                const float near = e.radius + (o.held ? o.radius + kMargin : o.reach);
+    // Each held member's neighbours, found as the step will find them.
+    std::fill(restOf.begin(), restOf.end(), -1);
+    for (size_t i = 0; i < rest.size(); ++i)
+        restOf[static_cast<size_t>(rest[i].index)] = static_cast<int>(i);
+    if (!restGrid.Fill(*crowd, restOf)) return;
+    for (RestEntry& e : rest)
+        if (e.held) e.nneis = restGrid.Neighbours(e.index, e.neis);
+
+    // Whether the pushes of its neighbours leave it in place: each either held too, its push
+    // worked out as the step works it out from where both stand, or never near enough to push.
+    auto stays = [&](const RestEntry& e) {
+        const dtCrowdAgent& ag = *e.ag;
+        float disp[3] = {0.0f, 0.0f, 0.0f};
+        float w = 0.0f;
+        for (int k = 0; k < e.nneis; ++k) {
+            const int of = restOf[static_cast<size_t>(e.neis[k])];
+            if (of < 0) return false;
+            const RestEntry& o = rest[static_cast<size_t>(of)];
+            if (!o.held) {
+                const float near = e.radius + o.reach;
                 const float ox = o.x - e.x, oz = o.z - e.z;
-                if (ox * ox + oz * oz <= near * near) return true;
+                if (ox * ox + oz * oz <= near * near) return false;
+                continue;  // never within the sum of their radii: the step passes it over
             }
+            AddPushAsStepped(ag, e.index, *o.ag, o.index, disp, w);
+        }
+        return PushesLeaveInPlace(ag.npos, disp, w);
+    };
+    // Held: at rest, and pushed nowhere. One let go may move, so those that count it among
+    // their neighbours are looked at again, round after round, until none is let go.
+    auto neighbourLetGo = [&](const RestEntry& e, int round) {
+        for (int k = 0; k < e.nneis; ++k) {
+            const int of = restOf[static_cast<size_t>(e.neis[k])];
+            if (of >= 0 && rest[static_cast<size_t>(of)].letGoIn == round) return true;
+        }
         return false;
     };
-    // Held still: at rest, and nobody within touching distance. One let go may bring others
-    // within reach: those still held are looked at again until none is let go.
     int held = 0;
     bool letGo = false;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (!rest[i].held) continue;
-        if (touchable(i))
-            rest[i].held = false, letGo = true;
-        else
+    for (RestEntry& e : rest) {
+        if (!e.held) continue;
+        if (stays(e))
             ++held;
+        else
+            e.held = false, e.letGoIn = 0, letGo = true;
     }
-    while (letGo && held > 0) {
+    for (int round = 1; letGo && held > 0; ++round) {
         letGo = false;
-        for (size_t i = 0; i < rest.size(); ++i)
-            if (rest[i].held && touchable(i)) rest[i].held = false, letGo = true, --held;
+        for (RestEntry& e : rest)
+            if (e.held && neighbourLetGo(e, round - 1) && !stays(e))
+                e.held = false, e.letGoIn = round, letGo = true, --held;
     }
-    // A crowd with few to spare (a packed fight, where those at rest touch one another) is
-    // searched again only some steps later: the search reads every member's record, and not
-    // sparing is always exact.
+    // A crowd with few to spare (one whose standers are jostled) is searched again only some
+    // steps later: the search reads every member's record, and not sparing is always exact.
     if (static_cast<size_t>(held) * kWorthSearching < rest.size()) restSearchWait = kIdleSearchWait;
 
     for (const RestEntry& e : rest) {
@@ -218,6 +209,41 @@ void NavigationImpl::WakeSpared(float dt) {
     }
     spared.clear();
     probed.clear();
+}
+
+void NavigationImpl::ForeseeNeighbours() {
+    constexpr size_t kRow = DT_CROWDAGENT_MAX_NEIGHBOURS + 1;  // a count, then the neighbours
+    // The members as the search for agents to spare takes them, ours and the obstacles; one
+    // the crowd holds besides would be foreseen wrongly for its neighbours, and counted so.
+    std::fill(restOf.begin(), restOf.end(), -1);
+    for (const AgentState* s : agents)
+        if (s->crowdIndex >= 0) restOf[static_cast<size_t>(s->crowdIndex)] = 0;
+    for (const ObstacleState* o : obstacles)
+        if (o->crowdIndex >= 0) restOf[static_cast<size_t>(o->crowdIndex)] = 0;
+    for (int i = 0; i < crowd->getAgentCount(); ++i)
+        if (crowd->getAgent(i)->active != (restOf[static_cast<size_t>(i)] >= 0))
+            ++stats.neighboursForeseen, ++stats.neighboursMisforeseen;
+    const bool filled = restGrid.Fill(*crowd, restOf);
+    for (int i = 0; i < crowd->getAgentCount(); ++i) {
+        const dtCrowdAgent& ag = *crowd->getAgent(i);
+        int* row = &foreseen[static_cast<size_t>(i) * kRow];
+        row[0] = filled && ag.active && ag.state == DT_CROWDAGENT_STATE_WALKING
+                     ? restGrid.Neighbours(i, row + 1)
+                     : -1;
+    }
+}
+
+void NavigationImpl::CompareNeighbours() {
+    constexpr size_t kRow = DT_CROWDAGENT_MAX_NEIGHBOURS + 1;
+    for (int i = 0; i < crowd->getAgentCount(); ++i) {
+        const int* row = &foreseen[static_cast<size_t>(i) * kRow];
+        if (row[0] < 0) continue;
+        const dtCrowdAgent& ag = *crowd->getAgent(i);
+        bool same = ag.nneis == row[0];
+        for (int k = 0; same && k < ag.nneis; ++k) same = ag.neis[k].idx == row[1 + k];
+        ++stats.neighboursForeseen;
+        stats.neighboursMisforeseen += !same;
+    }
 }
 
 }  // namespace gf

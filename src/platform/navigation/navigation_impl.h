@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/navigation/nav_crowd_mirror.h"
 #include "platform/navigation/nav_geometry.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
@@ -59,11 +60,15 @@ struct RestEntry {
     const dtCrowdAgent* ag = nullptr;
     float x = 0.0f, z = 0.0f;
     float radius = 0.0f;
-    float reach = 0.0f;  // the nearest its edge may come to another's centre this step
-    int cellX = 0, cellZ = 0;
+    float reach = 0.0f;           // the nearest its edge may come to another's centre this step
     int index = -1;               // in the crowd
     AgentState* agent = nullptr;  // null for an obstacle
     bool held = false;            // certain not to move before the crowd's final move
+    int letGoIn = -1;             // the round of the search that found it may move
+    // The neighbours the step will push it away from, as the step itself finds them (crowd
+    // indices); only those of the held are looked for.
+    int nneis = 0;
+    int neis[DT_CROWDAGENT_MAX_NEIGHBOURS] = {};
 };
 
 struct FreeNavMesh {
@@ -109,7 +114,10 @@ struct NavigationImpl {
     /// Whether agents at rest are spared the crowd's step (off only to compare against).
     bool spareResting = true;
     std::vector<RestEntry> rest;
-    std::vector<int> restHeads, restNext;  // the grid of the rest entries
+    CrowdGridMirror restGrid;  // each held member's neighbours, as the step will find them
+    bool checkNeighbours = false;
+    std::vector<int> foreseen;        // with the neighbours checked: each walker's, by crowd index
+    std::vector<int> restOf;          // the rest entry of each crowd index, -1 for none
     int restSearchWait = 0;           // steps until the next search, after one found none to spare
     std::vector<int> spared;          // crowd indices marked not walking for this step
     std::vector<AgentState*> probed;  // stepped at rest, watched whether they stay put
@@ -162,6 +170,10 @@ struct NavigationImpl {
     void SpareResting(float dt);
     /// Marks them walking again, with what the step would have done to them.
     void WakeSpared(float dt);
+    /// With the neighbours checked: foresees every walker's before the step, and compares
+    /// them with the step's after it.
+    void ForeseeNeighbours();
+    void CompareNeighbours();
     /// After the mesh changed: no agent is known to stay put any more.
     void ForgetRests();
 };

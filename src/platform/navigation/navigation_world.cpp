@@ -297,6 +297,10 @@ void NavigationWorld::SetRestingSpared(bool on) {
     impl_->spareResting = on;
 }
 
+void NavigationWorld::SetNeighboursChecked(bool on) {
+    impl_->checkNeighbours = on;
+}
+
 bool NavigationWorld::hasMesh() const {
     return impl_->mesh != nullptr;
 }

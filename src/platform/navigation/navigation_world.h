@@ -39,6 +39,10 @@ struct NavigationStats {
     int tiles = 0;           // of the mesh, with walkable polygons
     int tilesLastBuild = 0;  // built by the last build
     int sparedLastStep = 0;  // agents at rest the crowd's last step had no work for
+    // With the neighbours checked: agents whose neighbours were foreseen, and of those, the
+    // ones the crowd's step gave other neighbours (both counted over every step since).
+    int neighboursForeseen = 0;
+    int neighboursMisforeseen = 0;
     double lastBuildSeconds = 0.0;
 };
 
@@ -83,6 +87,10 @@ public:
     /// Whether the crowd's step passes over agents it cannot move (on by default). The crowd
     /// moves the same either way; off, it only does the work for them, to compare against.
     void SetRestingSpared(bool on);
+    /// Whether each step checks, for every agent it walks, that the neighbours foreseen for it
+    /// (as the search for agents to spare foresees them) are the ones the step gives it: a
+    /// check for tests (off by default), counted in stats().
+    void SetNeighboursChecked(bool on);
 
 private:
     friend class NavMeshAgent;

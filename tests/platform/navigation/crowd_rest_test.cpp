@@ -1,8 +1,9 @@
-// The crowd's step passes over agents at rest that nothing can reach, and the crowd moves exactly
+// The crowd's step passes over agents at rest that nothing can move, and the crowd moves exactly
 // as if it had stepped them: every agent's pose and velocity, frame by frame, bit for bit, while
-// guards stand idle, walkers crowd round standers and brush past them, a runner charges into a
-// stander in a narrow corridor and shoves it along, an avoided rock stands among them, standers
-// are sent off, one is carried away by its transform and a carving gate cuts the mesh under them.
+// guards stand idle, a pack pushed apart comes to stand touching and a guard walks into it,
+// walkers crowd round standers and brush past them, a runner charges into a stander in a narrow
+// corridor and shoves it along, an avoided rock stands among them, standers are sent off, one is
+// carried away by its transform and a carving gate cuts the mesh under them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +31,7 @@ struct Story {
     int mostSpared = 0;                     // agents passed over in one step, at most
     int sparedSteps = 0;                    // steps that passed over any
     float plugPushed = 0.0f;                // the farthest the stander in the corridor was shoved
+    NavigationStats last;                   // after the last frame
 };
 
 NavMeshAgent* Agent(SceneFixture& f, const std::string& name, Vec3 at, float radius) {
@@ -64,8 +66,9 @@ Story Tell(bool spared) {
     }
     NavigationWorld& nav = NavigationOf(f.engine());
     nav.SetRestingSpared(spared);
+    nav.SetNeighboursChecked(true);
     std::vector<NavMeshAgent*> all;
-    all.reserve(32);
+    all.reserve(80);
     // Guards alone in far corners, a tight knot of them (near each other, not touching), and
     // standers in a row across the walkers' way.
     for (int i = 0; i < 6; ++i)
@@ -86,6 +89,12 @@ Story Tell(bool spared) {
         walkers.push_back(Agent(f, "Walker" + std::to_string(i),
                                 Vec3(-4.0f + 1.1f * float(i), 0, -12.0f), i % 2 ? 0.4f : 0.7f));
     all.insert(all.end(), walkers.begin(), walkers.end());
+    // A pack placed overlapping, to be pushed apart until it stands, its members touching: most
+    // of a fight's ring stands so. A guard is later sent into it.
+    for (int i = 0; i < 40; ++i)
+        all.push_back(Agent(f, "Pack" + std::to_string(i),
+                            Vec3(-23.0f + 0.8f * float(i % 5), 0, 2.0f + 0.8f * float(i / 5)),
+                            i % 3 ? 0.45f : 0.6f));
     NavMeshAgent* sloped = Agent(f, "OnTheSlope", Vec3(-14.3f, 1.5f, 15.6f), 0.4f);
     all.push_back(sloped);
     NavMeshAgent* plug = Agent(f, "Plug", Vec3(15, 0, -12), 0.45f);
@@ -138,6 +147,7 @@ Story Tell(bool spared) {
         story.plugPushed =
             std::max(story.plugPushed, glm::length(plug->node()->position() - plugged));
     }
+    story.last = nav.stats();
     return story;
 }
 
@@ -145,8 +155,15 @@ TEST(CrowdRestTest, AgentsAtRestPassedOverMoveExactlyAsWhenStepped) {
     const Story stepped = Tell(false);
     const Story spared = Tell(true);
     EXPECT_EQ(stepped.sparedSteps, 0);
-    // The far guards and the knot are passed over, most of the time.
-    EXPECT_GE(spared.mostSpared, 9);
+    // Every walker got the neighbours foreseen for it, in the pack too, where the crowd's
+    // grid search stops at its cap.
+    for (const Story* s : {&stepped, &spared}) {
+        EXPECT_GT(s->last.neighboursForeseen, 20000);
+        EXPECT_EQ(s->last.neighboursMisforeseen, 0);
+    }
+    // The far guards, the knot and most of the pack once it stands are passed over, most of
+    // the time.
+    EXPECT_GE(spared.mostSpared, 45);
     EXPECT_GT(spared.sparedSteps, 900);
     // The runner did shove the stander in its way along the corridor.
     EXPECT_GT(spared.plugPushed, 1.0f);
