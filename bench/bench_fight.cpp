@@ -2,7 +2,8 @@
 // arena's hero, who cannot die and keeps firing; the fallen are replaced at once from enemies
 // parked at the start, so the fight keeps its size and the figures do not drift with the number
 // of iterations. Reports the frame's p50 and p99, the heap allocations of a frame (ours and the
-// physics and navigation libraries'), and each frame phase's share of the time.
+// physics and navigation libraries'), each frame phase's share of the time, and how many
+// standing agents the crowd's step passed over.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "frame_timer.h"
 #include "platform/engine/engine.h"
 #include "platform/memory/library_allocations.h"
+#include "platform/navigation/navigation_world.h"
 
 namespace gf {
 namespace {
@@ -28,16 +30,19 @@ void BM_Fight(benchmark::State& state) {
     bench::FrameTimer timer;
     std::array<double, static_cast<size_t>(FramePhase::Count)> phases{};
     const uint64_t deathsBefore = fight.deaths();
+    double spared = 0.0;
     for (auto _ : state) {
         timer.Measure([&] { fight.Frame(); });
         const FrameProfile& profile = fight.engine().profile();
         for (size_t p = 0; p < phases.size(); ++p) phases[p] += profile.seconds[p];
+        spared += NavigationOf(fight.engine()).stats().sparedLastStep;
     }
     const auto frames = static_cast<double>(timer.frames());
     timer.Report(state);
     state.counters["deaths/s"] = static_cast<double>(fight.deaths() - deathsBefore) * 60.0 / frames;
     state.counters["enemies"] = fight.living();
     state.counters["unparked"] = static_cast<double>(fight.unparkedSpawns());
+    state.counters["spared/step"] = spared / frames;
     double total = 0.0;
     for (double s : phases) total += s;
     for (size_t p = 0; p < phases.size(); ++p)
