@@ -94,6 +94,8 @@ bool NavigationImpl::MakeCrowd(int capacity) {
     // so that no step allocates.
     const auto room = static_cast<size_t>(capacity);
     rest.reserve(room);
+    restNext.reserve(room);
+    restHeads.reserve(std::bit_ceil(room * 2));
     restOf.assign(room, -1);
     restGrid.Reserve(capacity);
     foreseen.assign(room * (DT_CROWDAGENT_MAX_NEIGHBOURS + 1), 0);

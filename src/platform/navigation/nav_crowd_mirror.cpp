@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 
 namespace gf {
@@ -38,8 +39,17 @@ int Insert(int index, float dist, int* out, float* dists, int n, int limit) {
     return std::min(n + 1, limit);
 }
 
+// Rounded down as Detour rounds, without a call; kReach for a place beyond any grid (or not a
+// number at all).
 int CellOf(float v, float inv) {
-    return static_cast<int>(dtMathFloorf(v * inv));
+    const float f = v * inv;
+    if (!(std::fabs(f) < static_cast<float>(kReach))) return kReach;
+    const int c = static_cast<int>(f);
+    return f < static_cast<float>(c) ? c - 1 : c;
+}
+
+bool Beyond(int cell) {
+    return cell >= kReach || cell <= -kReach;
 }
 
 }  // namespace
@@ -80,7 +90,7 @@ bool CrowdGridMirror::Fill(dtCrowd& crowd, const std::vector<int>& members) {
         range_[m] = ag.params.collisionQueryRange;
         const int minX = CellOf(p[0] - r, invCellSize_), maxX = CellOf(p[0] + r, invCellSize_);
         const int minZ = CellOf(p[2] - r, invCellSize_), maxZ = CellOf(p[2] + r, invCellSize_);
-        if (std::max({-minX, maxX, -minZ, maxZ}) >= kReach) return false;
+        if (Beyond(minX) || Beyond(maxX) || Beyond(minZ) || Beyond(maxZ)) return false;
         // Row by row, as the crowd files them, and no more than its grid holds.
         for (int z = minZ; z <= maxZ; ++z)
             for (int x = minX; x <= maxX; ++x)

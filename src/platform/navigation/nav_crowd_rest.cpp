@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "platform/navigation/navigation_impl.h"
 
@@ -39,6 +40,9 @@ constexpr float kMargin = 0.01f;
 // and how many members a search must find one to spare among for the next step's search.
 constexpr int kIdleSearchWait = 15;
 constexpr size_t kWorthSearching = 16;
+// A cell and the eight around it, its own first.
+constexpr std::pair<int, int> kAround[] = {{0, 0}, {-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                           {1, 0}, {-1, 1},  {0, 1},  {1, 1}};
 
 bool SameBits(const float* a, const float* b) {
     for (int i = 0; i < 3; ++i)
@@ -65,6 +69,16 @@ bool AtRest(const dtCrowdAgent& ag) {
 // without a target.
 bool Settled(const dtCrowdAgent& ag) {
     return ag.corridor.getPathCount() == 1 && SameBits(ag.corridor.getPos(), ag.npos);
+}
+
+int CellOf(float x, float perCell) {
+    const float f = x * perCell;
+    const int c = static_cast<int>(f);
+    return f < static_cast<float>(c) ? c - 1 : c;  // rounded down
+}
+
+uint32_t CellHash(int x, int z, uint32_t mask) {
+    return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & mask;
 }
 
 }  // namespace
@@ -107,6 +121,7 @@ void NavigationImpl::SpareResting(float dt) {
         if (o->crowdIndex >= 0) add(o->crowdIndex, nullptr);
 
     // How near each may come this step, were it not held still.
+    float widest = 0.0f;
     for (RestEntry& e : rest) {
         const dtCrowdAgent& ag = *e.ag;
         float desired = ag.params.maxSpeed;
@@ -120,63 +135,117 @@ void NavigationImpl::SpareResting(float dt) {
         const float push =
             std::max(kPushPerRadius * (e.radius + largest), kCoincidentPush * desired);
         e.reach = e.radius + speed * dt + kPushRounds * push + kMargin;
+        widest = std::max(widest, e.reach);
     }
 
-    // Each held member's neighbours, found as the step will find them.
     std::fill(restOf.begin(), restOf.end(), -1);
     for (size_t i = 0; i < rest.size(); ++i)
         restOf[static_cast<size_t>(rest[i].index)] = static_cast<int>(i);
-    if (!restGrid.Fill(*crowd, restOf)) return;
-    for (RestEntry& e : rest)
-        if (e.held) e.nneis = restGrid.Neighbours(e.index, e.neis);
 
-    // Whether the pushes of its neighbours leave it in place: each either held too, its push
-    // worked out as the step works it out from where both stand, or never near enough to push.
-    auto stays = [&](const RestEntry& e) {
+    // Where most of those at rest stand apart (a level's guards), one that nobody could touch
+    // this step is held without looking further, from a grid of cells as wide as the farthest
+    // anyone reaches to another's edge: whoever could touch it lies in its cell or the eight
+    // around it (a hundredth wider, so that rounding never puts two within reach two cells
+    // apart). Where most touch (a packed ring) that look would only come before the closer one.
+    const bool touchFirst = restTouchFirst;
+    uint32_t mask = 0;
+    if (touchFirst) {
+        const float perCell = 1.0f / (std::max(widest + largest, 0.5f) * 1.01f);
+        mask = std::bit_ceil(static_cast<uint32_t>(rest.size()) * 2u) - 1u;
+        restHeads.assign(mask + 1u, -1);
+        restNext.resize(rest.size());
+        for (size_t i = 0; i < rest.size(); ++i) {
+            RestEntry& e = rest[i];
+            e.cellX = CellOf(e.x, perCell);
+            e.cellZ = CellOf(e.z, perCell);
+            int& head = restHeads[CellHash(e.cellX, e.cellZ, mask)];
+            restNext[i] = head;
+            head = static_cast<int>(i);
+        }
+    }
+    // Who could touch entry i this step: nobody, only others held still (counting with their
+    // radius alone), or one that may move. The cells around it are looked through, its own
+    // first, until one that may move is found.
+    enum class Touch { Nobody, Held, Moving };
+    auto touchable = [&](size_t i) {
+        const RestEntry& e = rest[i];
+        Touch touch = Touch::Nobody;
+        for (const auto& [dx, dz] : kAround)
+            for (int j = restHeads[CellHash(e.cellX + dx, e.cellZ + dz, mask)]; j >= 0;
+                 j = restNext[static_cast<size_t>(j)]) {
+                const RestEntry& o = rest[static_cast<size_t>(j)];
+                if (static_cast<size_t>(j) == i || o.cellX != e.cellX + dx ||
+                    o.cellZ != e.cellZ + dz)
+                    continue;
+                const float near = e.radius + (o.held ? o.radius + kMargin : o.reach);
+                const float ox = o.x - e.x, oz = o.z - e.z;
+                if (ox * ox + oz * oz > near * near) continue;
+                if (!o.held) return Touch::Moving;
+                touch = Touch::Held;
+            }
+        return touch;
+    };
+    // Whether the pushes of the neighbours the step gives it leave it in place: each either
+    // held too, its push worked out as the step works it out from where both stand, or never
+    // near enough to push. The neighbours are found as the step will find them, once a step.
+    bool filled = false, fillable = true;
+    int touched = 0;  // in the first round: held ones some neighbour touches
+    auto pushedNowhere = [&](RestEntry& e, bool firstRound) {
+        if (e.nneis < 0) {
+            if (!filled) filled = true, fillable = restGrid.Fill(*crowd, restOf);
+            if (!fillable) return false;
+            e.nneis = restGrid.Neighbours(e.index, e.neis);
+        }
         const dtCrowdAgent& ag = *e.ag;
         float disp[3] = {0.0f, 0.0f, 0.0f};
         float w = 0.0f;
-        for (int k = 0; k < e.nneis; ++k) {
+        bool touching = false, reached = false;
+        for (int k = 0; k < e.nneis && !reached; ++k) {
             const int of = restOf[static_cast<size_t>(e.neis[k])];
             if (of < 0) return false;
             const RestEntry& o = rest[static_cast<size_t>(of)];
-            if (!o.held) {
-                const float near = e.radius + o.reach;
-                const float ox = o.x - e.x, oz = o.z - e.z;
-                if (ox * ox + oz * oz <= near * near) return false;
-                continue;  // never within the sum of their radii: the step passes it over
-            }
-            AddPushAsStepped(ag, e.index, *o.ag, o.index, disp, w);
+            const float near = e.radius + (o.held ? o.radius + kMargin : o.reach);
+            const float ox = o.x - e.x, oz = o.z - e.z;
+            const bool touches = ox * ox + oz * oz <= near * near;
+            touching |= touches;
+            if (o.held)
+                AddPushAsStepped(ag, e.index, *o.ag, o.index, disp, w);
+            else
+                reached = touches;  // one out of reach never comes within the sum of their radii
         }
-        return PushesLeaveInPlace(ag.npos, disp, w);
+        if (firstRound && touching) ++touched;
+        return !reached && PushesLeaveInPlace(ag.npos, disp, w);
     };
-    // Held: at rest, and pushed nowhere. One let go may move, so those that count it among
-    // their neighbours are looked at again, round after round, until none is let go.
-    auto neighbourLetGo = [&](const RestEntry& e, int round) {
-        for (int k = 0; k < e.nneis; ++k) {
-            const int of = restOf[static_cast<size_t>(e.neis[k])];
-            if (of >= 0 && rest[static_cast<size_t>(of)].letGoIn == round) return true;
-        }
-        return false;
+    // Where those at rest stand apart, one that may move within reach lets it go at once:
+    // the closer look would seldom find it hidden from the step.
+    auto stays = [&](size_t i, bool firstRound) {
+        if (!touchFirst) return pushedNowhere(rest[i], firstRound);
+        const Touch touch = touchable(i);
+        if (touch == Touch::Nobody) return true;
+        if (firstRound) ++touched;
+        return touch == Touch::Held && pushedNowhere(rest[i], false);
     };
-    int held = 0;
+    // Held: at rest, and untouched or pushed nowhere. One let go may move, so those still held
+    // are looked at again until none is let go.
+    int held = 0, candidates = 0;
     bool letGo = false;
-    for (RestEntry& e : rest) {
-        if (!e.held) continue;
-        if (stays(e))
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (!rest[i].held) continue;
+        ++candidates;
+        if (stays(i, true))
             ++held;
         else
-            e.held = false, e.letGoIn = 0, letGo = true;
+            rest[i].held = false, letGo = true;
     }
-    for (int round = 1; letGo && held > 0; ++round) {
+    while (letGo && held > 0) {
         letGo = false;
-        for (RestEntry& e : rest)
-            if (e.held && neighbourLetGo(e, round - 1) && !stays(e))
-                e.held = false, e.letGoIn = round, letGo = true, --held;
+        for (size_t i = 0; i < rest.size(); ++i)
+            if (rest[i].held && !stays(i, false)) rest[i].held = false, letGo = true, --held;
     }
     // A crowd with few to spare (one whose standers are jostled) is searched again only some
     // steps later: the search reads every member's record, and not sparing is always exact.
     if (static_cast<size_t>(held) * kWorthSearching < rest.size()) restSearchWait = kIdleSearchWait;
+    if (candidates > 0) restTouchFirst = touched * 2 < candidates;
 
     for (const RestEntry& e : rest) {
         if (!e.held) continue;

@@ -64,10 +64,10 @@ struct RestEntry {
     int index = -1;               // in the crowd
     AgentState* agent = nullptr;  // null for an obstacle
     bool held = false;            // certain not to move before the crowd's final move
-    int letGoIn = -1;             // the round of the search that found it may move
+    int cellX = 0, cellZ = 0;
     // The neighbours the step will push it away from, as the step itself finds them (crowd
     // indices); only those of the held are looked for.
-    int nneis = 0;
+    int nneis = -1;  // not looked for yet
     int neis[DT_CROWDAGENT_MAX_NEIGHBOURS] = {};
 };
 
@@ -116,8 +116,10 @@ struct NavigationImpl {
     std::vector<RestEntry> rest;
     CrowdGridMirror restGrid;  // each held member's neighbours, as the step will find them
     bool checkNeighbours = false;
-    std::vector<int> foreseen;        // with the neighbours checked: each walker's, by crowd index
-    std::vector<int> restOf;          // the rest entry of each crowd index, -1 for none
+    std::vector<int> foreseen;  // with the neighbours checked: each walker's, by crowd index
+    std::vector<int> restOf;    // the rest entry of each crowd index, -1 for none
+    std::vector<int> restHeads, restNext;  // the grid of the rest entries
+    bool restTouchFirst = true;            // the last search found most of those at rest untouched
     int restSearchWait = 0;           // steps until the next search, after one found none to spare
     std::vector<int> spared;          // crowd indices marked not walking for this step
     std::vector<AgentState*> probed;  // stepped at rest, watched whether they stay put
