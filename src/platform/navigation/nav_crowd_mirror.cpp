@@ -68,10 +68,9 @@ void CrowdGridMirror::Reserve(int capacity) {
 }
 
 uint32_t CrowdGridMirror::Slot(int x, int z) const {
-    const auto mask = static_cast<uint32_t>(cells_.size() - 1);
     uint32_t h =
-        (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & mask;
-    while (cells_[h].used && (cells_[h].x != x || cells_[h].z != z)) h = (h + 1) & mask;
+        (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & mask_;
+    while (cells_[h].used && (cells_[h].x != x || cells_[h].z != z)) h = (h + 1) & mask_;
     return h;
 }
 

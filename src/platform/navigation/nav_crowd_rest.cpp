@@ -71,6 +71,14 @@ bool Settled(const dtCrowdAgent& ag) {
     return ag.corridor.getPathCount() == 1 && SameBits(ag.corridor.getPos(), ag.npos);
 }
 
+// Whether `o` may come within touching distance of `e` this step: with its radius alone if it
+// is held still, with its reach if it may move.
+bool CanTouch(const RestEntry& o, const RestEntry& e) {
+    const float near = e.radius + (o.held ? o.radius + kMargin : o.reach);
+    const float ox = o.x - e.x, oz = o.z - e.z;
+    return ox * ox + oz * oz <= near * near;
+}
+
 int CellOf(float x, float perCell) {
     const float f = x * perCell;
     const int c = static_cast<int>(f);
@@ -177,9 +185,7 @@ void NavigationImpl::SpareResting(float dt) {
                 if (static_cast<size_t>(j) == i || o.cellX != e.cellX + dx ||
                     o.cellZ != e.cellZ + dz)
                     continue;
-                const float near = e.radius + (o.held ? o.radius + kMargin : o.reach);
-                const float ox = o.x - e.x, oz = o.z - e.z;
-                if (ox * ox + oz * oz > near * near) continue;
+                if (!CanTouch(o, e)) continue;
                 if (!o.held) return Touch::Moving;
                 touch = Touch::Held;
             }
@@ -204,9 +210,7 @@ void NavigationImpl::SpareResting(float dt) {
             const int of = restOf[static_cast<size_t>(e.neis[k])];
             if (of < 0) return false;
             const RestEntry& o = rest[static_cast<size_t>(of)];
-            const float near = e.radius + (o.held ? o.radius + kMargin : o.reach);
-            const float ox = o.x - e.x, oz = o.z - e.z;
-            const bool touches = ox * ox + oz * oz <= near * near;
+            const bool touches = CanTouch(o, e);
             touching |= touches;
             if (o.held)
                 AddPushAsStepped(ag, e.index, *o.ag, o.index, disp, w);
